@@ -1,0 +1,65 @@
+# Velkorand: `make run` plays, `make test` runs the whole suite. Both install what is missing.
+
+RUN_PACKAGES  := g++ make cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev \
+                 libfontconfig-dev libpng-dev fonts-ipafont-gothic
+TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libbenchmark-dev xvfb xauth xdotool
+TOOL_PACKAGES := $(RUN_PACKAGES) lame clang libclang-rt-14-dev
+
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+# Installs the Debian packages in $(1) that are not installed yet.
+define install_missing
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:" $$missing; \
+	  $(SUDO) apt-get update && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y $$missing; \
+	fi
+endef
+
+.PHONY: run test bench assets fuzz deps deps-test deps-tools build build-test build-asan clean
+
+run: deps build
+	cd data && ../build/velkorand
+
+test: deps-test build-test build-asan
+	cd build-test && ctest --output-on-failure -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+bench: deps-test
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-bench -j $(JOBS) --target velkorand_bench
+	cd data && ../build-bench/velkorand_bench
+
+assets: deps-tools
+	cmake -S . -B build
+	cmake --build build -j $(JOBS) --target assetgen
+	./build/tools/assetgen/assetgen data
+
+fuzz: deps-tools deps-test
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DVELKORAND_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_story fuzz_map
+
+deps:
+	$(call install_missing,$(RUN_PACKAGES))
+
+deps-test:
+	$(call install_missing,$(TEST_PACKAGES))
+
+deps-tools:
+	$(call install_missing,$(TOOL_PACKAGES))
+
+build:
+	cmake -S . -B build
+	cmake --build build -j $(JOBS) --target velkorand
+
+build-test:
+	cmake -S . -B build-test -DVELKORAND_WERROR=ON
+	cmake --build build-test -j $(JOBS)
+
+build-asan:
+	cmake -S . -B build-asan -DVELKORAND_WERROR=ON -DVELKORAND_SANITIZE=ON
+	cmake --build build-asan -j $(JOBS)
+
+clean:
+	rm -rf build build-test build-asan build-bench build-fuzz

@@ -1,0 +1,5 @@
+// Placeholder: not written yet.
+#include "game.h"
+
+int WinMain() { return 0; }
+int RunTitleScreen() { return 0; }

@@ -1,0 +1,4 @@
+// Placeholder: not written yet.
+#include "game.h"
+
+int HitTestShotsVsEnemies() { return 0; }

@@ -1,0 +1,5 @@
+// Placeholder: not written yet.
+#include "game.h"
+
+void InitStars() {}
+void UpdateStars() {}

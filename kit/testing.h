@@ -1,0 +1,66 @@
+// The kit's face for tests only: headless start, scripted input, back-buffer read-back,
+// a log of kit calls and virtual time. The game never includes this header.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Call before StartLibrary: no window (SDL's dummy video driver), the dummy audio driver unless
+// SDL_AUDIODRIVER is already set, frames not paced, WaitMilliseconds advancing a virtual clock.
+void KitTestUseHeadless();
+
+// Ends the kit if it runs and forgets every test setting: hooks, queued input, log, clock.
+void KitTestReset();
+
+// Scripted input. Like real device events, these are queued and take effect at the next
+// PumpMessages (or the pumping inside WaitMilliseconds); a press and release queued between
+// two pumps reads as down for one frame. Unit tests that call no screen loop call
+// PumpMessages() themselves after scripting.
+void KitTestSetCursor(int x, int y);  // screen pixels; may lie outside the screen
+void KitTestMouse(int buttons, bool down);
+void KitTestClick(int buttons);  // press and release
+void KitTestKey(int code, bool down);
+void KitTestTapKey(int code);  // press and release
+void KitTestPadButton(int bits, bool down);  // buttons of joypad 1 (0x10 the first)
+void KitTestCloseWindow();
+
+// Called after every presented frame with the number of frames presented since StartLibrary.
+void KitTestOnPresent(std::function<void(int presented)> hook);
+
+// Back buffer: 800 x 512 pixels, 0x00RRGGBB, row by row.
+const std::uint32_t* KitTestBackBuffer();
+std::uint32_t KitTestPixel(int x, int y);
+std::uint64_t KitTestBackBufferHash();
+
+int KitTestPresentedFrames();
+std::int64_t KitTestVirtualMillis();
+int KitTestLiveHandles();  // images and sounds currently loaded
+const char* KitTestVideoDriver();
+
+// A solid image made in memory (argb with alpha 255 opaque), for tests that need a handle.
+int KitTestMakeImage(int width, int height, std::uint32_t argb);
+
+// The call log, off until switched on.
+enum class KitOp {
+  Clear, Present, Pump, Wait,
+  LoadImage, LoadCells, ReleaseImage, LoadSound, ReleaseSound,
+  DrawImage, DrawImageRotated, DrawSegment, DrawCircle, DrawText,
+  StartSound, StopSound,
+};
+
+struct KitCall {
+  KitOp op;
+  int handle = 0;   // image or sound handle (the result, for loads)
+  int x = 0, y = 0;  // position; centre for rotated images and circles; ms for Wait
+  int x2 = 0, y2 = 0;  // segment end; radius in x2 for circles
+  double scale = 0.0, angle = 0.0;
+  std::uint32_t color = 0;
+  int type = 0;  // StartSound type; transparency flag for images; fill flag for circles
+  std::string text;  // drawn text (formatted), or the path of a load
+};
+
+void KitTestLogCalls(bool on);
+const std::vector<KitCall>& KitTestCalls();
+void KitTestClearCalls();

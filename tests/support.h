@@ -1,0 +1,65 @@
+// Shared helpers for the game's tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game.h"
+#include "kit.h"
+#include "testing.h"
+
+// The source tree's data/ folder, where the game's own files live.
+std::string DataDir();
+
+// Zeroes every table, scalar and handle slot, as at program start, and puts the generator
+// back to its start (so the next value drawn is 130).
+void ResetGameState();
+
+// Sets the generator so that its next draws give raw values (0..32767) inside the given
+// inclusive ranges, one range per draw. Up to two narrow ranges are always reachable; more
+// only when the later ranges are wide. Returns false when no state was found.
+bool PrimeRandom(const std::vector<std::pair<int, int>>& rawRanges);
+
+// The raw values for which RandomRange(lo, hi) returns want.
+std::pair<int, int> RawFor(int lo, int hi, int want);
+
+// Changes the working directory for the lifetime of the object.
+class ScopedChdir {
+ public:
+  explicit ScopedChdir(const std::string& dir);
+  ~ScopedChdir();
+  ScopedChdir(const ScopedChdir&) = delete;
+  ScopedChdir& operator=(const ScopedChdir&) = delete;
+
+ private:
+  std::string previous_;
+};
+
+// A fresh empty directory under the system's temporary folder, removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  // Writes a file (folders created as needed) relative to the directory.
+  void Write(const std::string& relative, const std::string& bytes) const;
+
+ private:
+  std::string path_;
+};
+
+// The calls of one kind in the kit's call log.
+std::vector<KitCall> CallsOf(KitOp op);
+
+// Kit started headless with the call log on, game state reset; everything ended afterwards.
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};

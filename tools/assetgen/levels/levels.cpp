@@ -1,0 +1,4 @@
+// Placeholder: not written yet.
+#include "assetgen.h"
+
+int MakeLevels(const std::string&) { return 0; }
