@@ -1,0 +1,320 @@
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "support.h"
+
+namespace {
+
+const std::pair<int, int> kRollHits = RawFor(1, 800, 1);
+const std::pair<int, int> kRollMisses = {kRollHits.second + 1, 32767};
+
+StoryRow Row(int time, int kind, double x = 200, double y = 200) {
+  StoryRow r{};
+  r.time = time;
+  r.kind = kind;
+  r.hp = 3;
+  r.x = x;
+  r.y = y;
+  r.imageKind = 1;
+  r.size = 32;
+  r.lifetime = 1000;
+  return r;
+}
+
+// A live enemy that stands still (kind 20 has no movement) and draws no random numbers.
+Enemy& Standing(int slot, double x = 200, double y = 200) {
+  Enemy& e = gEnemies[slot];
+  e = Enemy{};
+  e.kind = 20;
+  e.x = x;
+  e.y = y;
+  e.imageKind = 1;
+  e.lifetime = 1000;
+  e.active = 1;
+  return e;
+}
+
+int LiveEnemies() {
+  int n = 0;
+  for (const Enemy& e : gEnemies) n += e.active != 0;
+  return n;
+}
+
+class EnemiesTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    gFrameCount = 1;
+    gStageNumber = 1;
+  }
+  // One play frame's enemy pass, then the frame count moves on as the stage loop does.
+  void Frame() {
+    UpdateEnemies();
+    gFrameCount++;
+  }
+};
+
+TEST_F(EnemiesTest, RowsOfOneFrameFillTheLowestFreeSlotsInRowOrder) {
+  gStory[0] = Row(5, 1, 100, 100);
+  gStory[7] = Row(5, 1, 300, 100);
+  gStory[9] = Row(6, 1, 150, 100);
+  gStory[10] = Row(0, 1);  // time 0 never comes: frames count from 1
+  gFrameCount = 5;
+  gHudScale[3] = 1.0;
+  SpawnScheduledEnemies();
+  EXPECT_EQ(LiveEnemies(), 2);
+  EXPECT_EQ(gEnemies[0].x, 100);
+  EXPECT_EQ(gEnemies[1].x, 300);
+  EXPECT_EQ(gSpawnCount, 2);
+  EXPECT_EQ(gHudScale[3], 2.0);
+}
+
+TEST_F(EnemiesTest, SpawnCopiesTheRowAndKeepsTheSlotsFlags) {
+  StoryRow r = Row(1, 2, 123.5, 45.25);
+  r.hp = 7;
+  r.vx = -2;
+  r.vy = 3;
+  r.imageKind = 4;
+  r.size = 48;
+  r.lifetime = 321;
+  r.angle = 135;
+  r.param1 = 1;
+  gStory[3] = r;
+  // The slot's last enemy ended mid-blink, during a countdown, as a satellite.
+  Enemy& e = gEnemies[0];
+  e.blinkFlag = 1;
+  e.animFlag = 0;
+  e.orbitAngle = 77;
+  e.orbitRadius = 150;
+  e.fireTimer = 12;
+  e.scale = 1.0000001f;
+  SpawnScheduledEnemies();
+  EXPECT_EQ(e.active, 1);
+  EXPECT_EQ(e.kind, 2);
+  EXPECT_EQ(e.hp, 7);
+  EXPECT_EQ(e.x, 123.5);
+  EXPECT_EQ(e.y, 45.25);
+  EXPECT_EQ(e.vx, -2);
+  EXPECT_EQ(e.vy, 3);
+  EXPECT_EQ(e.imageKind, 4);
+  EXPECT_EQ(e.size, 48);
+  EXPECT_EQ(e.lifetime, 321);
+  EXPECT_EQ(e.angle, 135);
+  EXPECT_EQ(e.param1, 1);
+  EXPECT_EQ(e.scale, 0.0f);
+  EXPECT_EQ(e.fireTimer, 0);
+  EXPECT_EQ(e.orbitRadius, 0);
+  EXPECT_EQ(e.blinkFlag, 1);
+  EXPECT_EQ(e.animFlag, 0);
+  EXPECT_EQ(e.orbitAngle, 77);
+}
+
+TEST_F(EnemiesTest, AFullTableDropsTheRowForGood) {
+  for (int i = 0; i < kMaxEnemies; i++) Standing(i);
+  gStory[0] = Row(2, 1);
+  gSpawnCount = 40;
+  gHudScale[3] = 1.5;
+  Frame();
+  Frame();  // frame 2: the row's frame, with no room
+  EXPECT_EQ(gSpawnCount, 40);
+  EXPECT_EQ(gHudScale[3], 1.5);
+  gEnemies[7].active = 0;
+  Frame();
+  Frame();
+  EXPECT_EQ(gEnemies[7].active, 0);
+  EXPECT_EQ(gSpawnCount, 40);
+}
+
+struct KindCase {
+  int kind;
+  bool spawns;
+  bool moves;
+};
+
+TEST_F(EnemiesTest, KindsWithoutAMovementStandStillAndDrawNothingFromTheGenerator) {
+  const KindCase cases[] = {
+      {20, true, false}, {-3, true, false}, {0, true, false}, {99, true, false},
+      {150, false, false}, {100, false, false}, {1, true, true},
+  };
+  for (const KindCase& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ClearEnemies();
+    gSpawnCount = 0;
+    StoryRow r = Row(gFrameCount, c.kind, 200, 100);
+    r.vy = 4;
+    gStory[0] = r;
+    ASSERT_TRUE(PrimeRandom({kRollHits}));  // a roll, if made, would arm the timer
+    const std::uint32_t before = GetRandomState();
+    Frame();
+    EXPECT_EQ(gSpawnCount, c.spawns ? 1 : 0);
+    EXPECT_EQ(gEnemies[0].active, c.spawns ? 1 : 0);
+    if (!c.spawns) continue;
+    EXPECT_EQ(gEnemies[0].y, c.moves ? 104 : 100);
+    EXPECT_EQ(GetRandomState() != before, c.moves);
+    EXPECT_EQ(gEnemies[0].fireTimer, c.moves ? 199 : 0);
+  }
+}
+
+TEST_F(EnemiesTest, ShortLifetimesAndFarPositionsLastOnlyTheSpawnFrame) {
+  struct Case {
+    int lifetime;
+    double x;
+  } const cases[] = {{1, 200}, {0, 200}, {-5, 200}, {std::numeric_limits<int>::min(), 200}, {1000, 600}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "lifetime " << c.lifetime << " x " << c.x);
+    ClearEnemies();
+    gSpawnCount = 0;
+    StoryRow r = Row(gFrameCount, 1, c.x, 200);
+    r.lifetime = c.lifetime;
+    gStory[0] = r;
+    Frame();
+    EXPECT_EQ(gEnemies[0].active, 0);
+    EXPECT_EQ(gSpawnCount, 1);
+  }
+}
+
+TEST_F(EnemiesTest, LifetimeCountsDownOncePerFrame) {
+  StoryRow r = Row(1, 20);
+  r.lifetime = 3;
+  gStory[0] = r;
+  Frame();
+  Frame();
+  EXPECT_EQ(gEnemies[0].active, 1);
+  EXPECT_EQ(gEnemies[0].lifetime, 1);
+  Frame();
+  EXPECT_EQ(gEnemies[0].active, 0);
+}
+
+struct ZoneCase {
+  double x, y;
+  bool stays;
+};
+
+TEST_F(EnemiesTest, TheAliveZoneIsStrictOnAllFourSides) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const ZoneCase cases[] = {
+      {498.9, 200, true}, {499.0, 200, false}, {200, 499.9, true}, {200, 500.0, false},
+      {-49.9, 200, true}, {-50, 200, false},   {200, -49.9, true}, {200, -50, false},
+      {nan, 200, false},  {200, nan, false},   {-inf, 200, false}, {1e300, 200, false},
+  };
+  for (const ZoneCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "at " << c.x << ", " << c.y);
+    ClearEnemies();
+    Standing(0, c.x, c.y);
+    UpdateAndDrawObjects();
+    EXPECT_EQ(gEnemies[0].active, c.stays ? 1 : 0);
+  }
+}
+
+TEST_F(EnemiesTest, ZoomGrowsInSinglePrecisionAndBlinksUntilFullGrown) {
+  Enemy& e = Standing(0);
+  float expected = 0.0f;
+  for (int frame = 1; frame <= 19; frame++) {
+    UpdateAndDrawObjects();
+    expected = expected + 0.05f;
+    EXPECT_EQ(e.scale, expected);
+  }
+  EXPECT_LT(e.scale, 1.0f);
+  EXPECT_EQ(e.blinkFlag, 1);  // 0 at spawn, flipped 19 times
+  UpdateAndDrawObjects();
+  EXPECT_EQ(e.scale, 1.0000001f);
+  EXPECT_EQ(e.blinkFlag, 0);  // the twentieth frame still saw a scale below 1
+  UpdateAndDrawObjects();
+  EXPECT_EQ(e.scale, 1.0000001f);
+  EXPECT_EQ(e.blinkFlag, 0);
+}
+
+TEST_F(EnemiesTest, CountdownAlternatesTheImagesAndThenHoldsTheFirst) {
+  Enemy& e = Standing(0);
+  e.scale = 1.0000001f;
+  e.animFlag = 1;
+  e.fireTimer = 200;
+  for (int frame = 0; frame < 200; frame++) {
+    UpdateAndDrawObjects();
+    EXPECT_EQ(e.fireTimer, 199 - frame);
+    EXPECT_EQ(e.animFlag, frame % 2 == 0 ? 0 : 1) << frame;
+  }
+  UpdateAndDrawObjects();
+  EXPECT_EQ(e.animFlag, 1);
+  EXPECT_EQ(e.fireTimer, 0);
+}
+
+TEST_F(EnemiesTest, ASuccessfulRollArmsTheTimerThatTheSamePassCounts) {
+  gStory[0] = Row(1, 1);
+  ASSERT_TRUE(PrimeRandom({kRollHits}));
+  Frame();
+  EXPECT_EQ(gEnemies[0].fireTimer, 199);
+  // The slot's animFlag (0 after a clear) sets the phase of the alternation.
+  EXPECT_EQ(gEnemies[0].animFlag, 1);
+}
+
+TEST_F(EnemiesTest, OneFireRollPerMovingEnemyInIndexOrderThenItsOwnDraws) {
+  // Slots 0 to 3: a straight kind, a kind without movement, a boss, a drifting kind. Only the
+  // two rolls and the drift's two draws come out of the generator, in that order.
+  Standing(0).kind = 1;
+  Standing(1);
+  Standing(2, 175, 300).kind = 50;
+  Enemy& drift = Standing(3);
+  drift.kind = 13;
+  ASSERT_TRUE(PrimeRandom({kRollHits, kRollMisses, RawFor(1, 100, 1), RawFor(1, 100, 100)}));
+  const std::uint32_t before = GetRandomState();
+  UpdateEnemies();
+  EXPECT_EQ(gEnemies[0].fireTimer, 199);
+  EXPECT_EQ(drift.vx, -0.99);
+  EXPECT_EQ(drift.fireTimer, 0);
+  std::uint32_t s = before;
+  for (int n = 0; n < 4; n++) s = s * 22695477u + 1u;
+  EXPECT_EQ(GetRandomState(), s);
+}
+
+TEST_F(EnemiesTest, PowerItemComesInTheFirstThreeStagesOnly) {
+  struct Case {
+    int stage;
+    bool comes;
+  } const cases[] = {{1, true}, {3, true}, {4, false}, {7, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    gPowerItem = PowerItem{};
+    gStageNumber = c.stage;
+    gSpawnCount = 0;
+    gHudScale[3] = 1.0;
+    StoryRow r = Row(gFrameCount, 200, 220, 30);
+    r.hp = 9;
+    r.angle = 45;
+    gStory[0] = r;
+    SpawnScheduledEnemies();
+    EXPECT_EQ(gPowerItem.state, c.comes ? 1 : 0);
+    EXPECT_EQ(LiveEnemies(), 0);
+    EXPECT_EQ(gSpawnCount, 0);
+    EXPECT_EQ(gHudScale[3], 1.0);
+    if (!c.comes) continue;
+    EXPECT_EQ(gPowerItem.kind, 200);
+    EXPECT_EQ(gPowerItem.hp, 9);
+    EXPECT_EQ(gPowerItem.x, 220);
+    EXPECT_EQ(gPowerItem.y, 30);
+    EXPECT_EQ(gPowerItem.angle, 45);
+  }
+}
+
+TEST_F(EnemiesTest, TheLastItemRowOfAFrameWinsAndReplacesAPresentItem) {
+  gPowerItem.state = 1;
+  gPowerItem.kind = 200;
+  gPowerItem.hp = 1;
+  gPowerItem.x = 10;
+  gPowerItem.y = 400;
+  StoryRow first = Row(gFrameCount, 200, 100, 50);
+  first.hp = 4;
+  StoryRow second = Row(gFrameCount, 200, 300, 60);
+  second.hp = 6;
+  gStory[2] = first;
+  gStory[5] = second;
+  SpawnScheduledEnemies();
+  EXPECT_EQ(gPowerItem.state, 1);
+  EXPECT_EQ(gPowerItem.x, 300);
+  EXPECT_EQ(gPowerItem.y, 60);
+  EXPECT_EQ(gPowerItem.hp, 6);
+}
+
+}  // namespace
