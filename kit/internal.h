@@ -1,0 +1,165 @@
+// State shared by the kit's units. Nothing outside kit/ includes this.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kit.h"
+#include "testing.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace kit {
+
+// Handle tables hand out handles in increasing order and only wrap around to reuse freed slots
+// once the table is full, so a stale handle kept by the game keeps drawing nothing for a long
+// time instead of suddenly naming another image.
+template <class T>
+class HandleTable {
+ public:
+  explicit HandleTable(int capacity) : capacity_(capacity) {}
+
+  // A fresh live slot, or 0 when every slot is in use.
+  int Allocate() {
+    const int size = static_cast<int>(slots_.size());
+    if (size < capacity_) {
+      slots_.emplace_back();
+      slots_.back().live = true;
+      live_++;
+      return size + 1;
+    }
+    for (int i = 0; i < capacity_; i++) {
+      const int index = (cursor_ + i) % capacity_;
+      if (!slots_[index].live) {
+        cursor_ = (index + 1) % capacity_;
+        slots_[index] = T{};
+        slots_[index].live = true;
+        live_++;
+        return index + 1;
+      }
+    }
+    return 0;
+  }
+
+  T* Get(int handle) {
+    if (handle <= 0 || handle > static_cast<int>(slots_.size())) return nullptr;
+    T& slot = slots_[handle - 1];
+    return slot.live ? &slot : nullptr;
+  }
+
+  // Frees the slot's contents; the caller releases what T holds outside memory first.
+  bool Release(int handle) {
+    T* slot = Get(handle);
+    if (!slot) return false;
+    *slot = T{};
+    live_--;
+    return true;
+  }
+
+  void Clear() {
+    slots_.clear();
+    slots_.shrink_to_fit();
+    live_ = 0;
+    cursor_ = 0;
+  }
+
+  int Live() const { return live_; }
+  int Size() const { return static_cast<int>(slots_.size()); }
+
+ private:
+  std::vector<T> slots_;
+  int capacity_;
+  int live_ = 0;
+  int cursor_ = 0;
+};
+
+struct Image {
+  bool live = false;
+  int width = 0;
+  int height = 0;
+  bool opaque = true;  // every alpha is 255: the blit only needs the black key
+  std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, row by row
+};
+
+extern HandleTable<Image> gImages;
+extern std::uint32_t gBackBuffer[kScreenWidth * kScreenHeight];
+
+// Settings that outlive one StartLibrary..EndLibrary run (the test settings among them).
+struct Settings {
+  std::string title;
+  int windowed = 1;
+  int logFile = 1;
+  int modeWidth = kScreenWidth, modeHeight = kScreenHeight, modeBits = 32, modeRate = 60;
+  bool headlessAsked = false;
+  bool logCalls = false;
+  std::vector<KitCall> calls;
+  std::function<void(int)> onPresent;
+};
+extern Settings gSettings;
+
+// The running kit.
+struct Runtime {
+  bool started = false;
+  bool headless = false;  // no window, no pacing, virtual time
+  bool closed = false;    // the window was closed: PumpMessages gives -1 from now on
+  bool minimized = false;
+  bool focusLost = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int presented = 0;
+  std::int64_t virtualMillis = 0;
+  std::uint64_t nextFrameTick = 0;
+  std::string videoDriver;
+};
+extern Runtime gRuntime;
+
+inline KitCall MakeCall(KitOp op) {
+  KitCall call;
+  call.op = op;
+  return call;
+}
+
+inline void LogCall(const KitCall& call) {
+  if (gSettings.logCalls) gSettings.calls.push_back(call);
+}
+
+// The game spells folders with '\' too.
+std::string MapPath(const char* path);
+
+// Units' start and end hooks, called by StartLibrary and EndLibrary.
+void StartAudio();
+void EndAudio();
+void StartText();
+void EndText();
+void ReleaseAllImages();
+void CloseAllFiles();
+int LiveSounds();
+
+// Input: queued events are applied at the pump. BeginPump clears this pump's presses,
+// ApplyQueuedInput drains the scripted queue, HandleSdlEvent takes one SDL event, EndPump
+// latches the snapshot that the Is/Get calls read.
+void BeginPump();
+void ApplyQueuedInput();
+void HandleSdlInputEvent(const void* sdlEvent);
+void EndPump();
+void ResetInput();
+void OpenControllers();
+void CloseControllers();
+void ScreenFromWindow(int windowX, int windowY, int* screenX, int* screenY);
+
+// Uploads the back buffer and shows it; Redisplay shows the last upload again.
+void ShowBackBuffer();
+void Redisplay();
+
+// The letterboxed rectangle that the 800 x 512 screen fills in an area of the given size.
+struct Letterbox {
+  int x, y, w, h;
+};
+Letterbox FitScreen(int areaWidth, int areaHeight);
+
+}  // namespace kit

@@ -1,0 +1,211 @@
+// Drawing into the back buffer: images (plain and rotated), segments and discs.
+// Everything here runs every frame, so nothing allocates.
+#include <algorithm>
+#include <cmath>
+
+#include "internal.h"
+
+namespace kit {
+
+std::uint32_t gBackBuffer[kScreenWidth * kScreenHeight];
+
+namespace {
+
+// One source pixel onto one back-buffer pixel. With the transparent flag, black is skipped
+// and alpha blended (rounded); without it the pixel is copied as it is.
+inline void PutPixel(std::uint32_t& dst, std::uint32_t src, bool transparent) {
+  if (!transparent) {
+    dst = src & 0xFFFFFFu;
+    return;
+  }
+  if ((src & 0xFFFFFFu) == 0) return;
+  const std::uint32_t a = src >> 24;
+  if (a == 255) {
+    dst = src & 0xFFFFFFu;
+  } else if (a != 0) {
+    const std::uint32_t na = 255 - a;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+      const std::uint32_t s = (src >> shift) & 255u, d = (dst >> shift) & 255u;
+      out |= ((s * a + d * na + 127) / 255) << shift;
+    }
+    dst = out;
+  }
+}
+
+inline void PutColor(long long x, long long y, std::uint32_t color) {
+  if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight)
+    gBackBuffer[y * kScreenWidth + x] = color & 0xFFFFFFu;
+}
+
+// Half the width of the disc's row dy: the largest d with d*d + dy*dy <= r*r, or -1 when the
+// row lies outside the disc.
+long long DiscHalfWidth(long long r, long long dy) {
+  const long long rest = r * r - dy * dy;
+  if (rest < 0) return -1;
+  long long d = static_cast<long long>(std::sqrt(static_cast<double>(rest)));
+  while (d > 0 && d * d > rest) d--;
+  while ((d + 1) * (d + 1) <= rest) d++;
+  return d;
+}
+
+}  // namespace
+}  // namespace kit
+
+using namespace kit;
+
+KitColor PackColor(int r, int g, int b) {
+  return ((static_cast<KitColor>(r) & 255u) << 16) | ((static_cast<KitColor>(g) & 255u) << 8) |
+         (static_cast<KitColor>(b) & 255u);
+}
+
+int DrawImage(int x, int y, int handle, int transparent) {
+  KitCall call = MakeCall(KitOp::DrawImage);
+  call.handle = handle;
+  call.x = x;
+  call.y = y;
+  call.type = transparent;
+  LogCall(call);
+
+  const Image* image = gImages.Get(handle);
+  if (!image) return -1;
+  const long long left = std::max<long long>(0, x), right = std::min<long long>(kScreenWidth, 1LL * x + image->width);
+  const long long top = std::max<long long>(0, y), bottom = std::min<long long>(kScreenHeight, 1LL * y + image->height);
+  const bool keyed = transparent != 0;
+  for (long long row = top; row < bottom; row++) {
+    const std::uint32_t* src = &image->pixels[(row - y) * image->width + (left - x)];
+    std::uint32_t* dst = &gBackBuffer[row * kScreenWidth + left];
+    for (long long col = left; col < right; col++) PutPixel(*dst++, *src++, keyed);
+  }
+  return 0;
+}
+
+// Inverse mapping: every back-buffer pixel in the turned image's bounding box samples the source
+// pixel under its centre. Screen y points down, so a positive angle turns clockwise.
+int DrawImageRotated(int x, int y, double scale, double angle, int handle, int transparent, int mirror) {
+  KitCall call = MakeCall(KitOp::DrawImageRotated);
+  call.handle = handle;
+  call.x = x;
+  call.y = y;
+  call.scale = scale;
+  call.angle = angle;
+  call.type = transparent;
+  LogCall(call);
+
+  const Image* image = gImages.Get(handle);
+  if (!image) return -1;
+  if (!(scale > 0.0) || !std::isfinite(scale) || !std::isfinite(angle)) return 0;
+  const double c = std::cos(angle), s = std::sin(angle);
+  const double halfW = image->width * 0.5, halfH = image->height * 0.5;
+  const double extentX = (std::fabs(halfW * c) + std::fabs(halfH * s)) * scale;
+  const double extentY = (std::fabs(halfW * s) + std::fabs(halfH * c)) * scale;
+  const double boxLeft = std::clamp(std::floor(x - extentX), 0.0, double{kScreenWidth});
+  const double boxRight = std::clamp(std::ceil(x + extentX) + 1, 0.0, double{kScreenWidth});
+  const double boxTop = std::clamp(std::floor(y - extentY), 0.0, double{kScreenHeight});
+  const double boxBottom = std::clamp(std::ceil(y + extentY) + 1, 0.0, double{kScreenHeight});
+  const int left = static_cast<int>(boxLeft), right = static_cast<int>(boxRight);
+  const int top = static_cast<int>(boxTop), bottom = static_cast<int>(boxBottom);
+
+  const double inv = 1.0 / scale;
+  const bool keyed = transparent != 0;
+  const double w = image->width, h = image->height;
+  for (int row = top; row < bottom; row++) {
+    const double v = row + 0.5 - y;
+    for (int col = left; col < right; col++) {
+      const double u = col + 0.5 - x;
+      const double su = (u * c + v * s) * inv + halfW;
+      const double sv = (v * c - u * s) * inv + halfH;
+      if (!(su >= 0.0 && su < w && sv >= 0.0 && sv < h)) continue;
+      int sx = static_cast<int>(su);
+      const int sy = static_cast<int>(sv);
+      if (mirror) sx = image->width - 1 - sx;
+      PutPixel(gBackBuffer[row * kScreenWidth + col], image->pixels[static_cast<size_t>(sy) * image->width + sx],
+               keyed);
+    }
+  }
+  return 0;
+}
+
+// Bresenham's line in closed form: along the major axis, step i puts the minor coordinate at
+// i * minor / major rounded half up. Only the steps inside the buffer's major range are visited,
+// so end points far outside cost nothing, and 128-bit products cannot overflow.
+int DrawSegment(int x1, int y1, int x2, int y2, KitColor color, int thickness) {
+  KitCall call = MakeCall(KitOp::DrawSegment);
+  call.x = x1;
+  call.y = y1;
+  call.x2 = x2;
+  call.y2 = y2;
+  call.color = color;
+  call.type = thickness;
+  LogCall(call);
+
+  const long long dx = 1LL * x2 - x1, dy = 1LL * y2 - y1;
+  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  const long long major = xMajor ? std::llabs(dx) : std::llabs(dy);
+  const long long minor = xMajor ? std::llabs(dy) : std::llabs(dx);
+  const long long majorStart = xMajor ? x1 : y1, minorStart = xMajor ? y1 : x1;
+  const int majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  const int minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+  const long long majorLimit = xMajor ? kScreenWidth : kScreenHeight;
+
+  // Steps i whose major coordinate majorStart + i * majorStep lies in [0, majorLimit).
+  long long first, last;
+  if (majorStep > 0) {
+    first = -majorStart;
+    last = majorLimit - 1 - majorStart;
+  } else {
+    first = majorStart - (majorLimit - 1);
+    last = majorStart;
+  }
+  first = std::max(first, 0LL);
+  last = std::min(last, major);
+  for (long long i = first; i <= last; i++) {
+    long long offset = 0;
+    if (major > 0) {
+      const unsigned __int128 num = static_cast<unsigned __int128>(2 * i) * minor + major;
+      offset = static_cast<long long>(num / (2 * static_cast<unsigned __int128>(major)));
+    }
+    const long long a = majorStart + i * majorStep, b = minorStart + offset * minorStep;
+    if (xMajor)
+      PutColor(a, b, color);
+    else
+      PutColor(b, a, color);
+  }
+  return 0;
+}
+
+// A disc of the pixels whose centres lie within r of (cx, cy); with fill 0 only its rim: the
+// pixels of the disc with a neighbour outside it.
+int DrawCircleAt(int cx, int cy, int radius, KitColor color, int fill) {
+  KitCall call = MakeCall(KitOp::DrawCircle);
+  call.x = cx;
+  call.y = cy;
+  call.x2 = radius;
+  call.color = color;
+  call.type = fill;
+  LogCall(call);
+
+  if (radius < 0) return 0;
+  const long long r = radius;
+  const std::uint32_t rgb = color & 0xFFFFFFu;
+  const long long top = std::max<long long>(0, cy - r), bottom = std::min<long long>(kScreenHeight - 1, cy + r);
+  for (long long row = top; row <= bottom; row++) {
+    const long long dy = row - cy;
+    const long long half = DiscHalfWidth(r, dy);
+    if (half < 0) continue;
+    std::uint32_t* line = &gBackBuffer[row * kScreenWidth];
+    auto span = [&](long long from, long long to) {
+      from = std::max(from, 0LL);
+      to = std::min(to, static_cast<long long>(kScreenWidth - 1));
+      for (long long col = from; col <= to; col++) line[col] = rgb;
+    };
+    if (fill) {
+      span(cx - half, cx + half);
+    } else {
+      const long long inner = std::min({DiscHalfWidth(r, dy - 1), DiscHalfWidth(r, dy + 1), half - 1});
+      span(cx - half, cx - inner - 1);
+      span(cx + inner + 1, cx + half);
+    }
+  }
+  return 0;
+}

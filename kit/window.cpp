@@ -1,0 +1,232 @@
+// The window and its message pump: start and end of the kit, PumpMessages, WaitMilliseconds.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "internal.h"
+
+namespace kit {
+
+Settings gSettings;
+Runtime gRuntime;
+
+namespace {
+
+bool IsHeadlessDriver(const char* name) {
+  return name && (SDL_strcasecmp(name, "dummy") == 0 || SDL_strcasecmp(name, "offscreen") == 0);
+}
+
+bool Inactive() { return gRuntime.minimized || gRuntime.focusLost; }
+
+void MarkClosed() {
+  if (gRuntime.closed) return;
+  gRuntime.closed = true;
+  // The game may still finish a wait before it ends; the window goes at once.
+  if (gRuntime.window) SDL_HideWindow(gRuntime.window);
+}
+
+void HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      MarkClosed();
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          MarkClosed();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          gRuntime.focusLost = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          gRuntime.focusLost = false;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          gRuntime.minimized = true;
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          gRuntime.minimized = false;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          Redisplay();
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      HandleSdlInputEvent(&e);
+      break;
+  }
+}
+
+void PollAll() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+}  // namespace
+}  // namespace kit
+
+using namespace kit;
+
+int EnableLogFile(int enabled) {
+  gSettings.logFile = enabled;  // the kit never writes a log file; the choice is only kept
+  return 0;
+}
+
+int SetWindowTitle(const char* title) {
+  gSettings.title = title ? title : "";
+  if (gRuntime.window) SDL_SetWindowTitle(gRuntime.window, gSettings.title.c_str());
+  return 0;
+}
+
+int ChangeWindowMode(int windowed) {
+  gSettings.windowed = windowed ? 1 : 0;
+  if (gRuntime.window)
+    SDL_SetWindowFullscreen(gRuntime.window, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  return 0;
+}
+
+// The back buffer is always 800 x 512 in 32 bits; the mode is recorded and otherwise has no effect.
+int SetScreenMode(int width, int height, int colorBits, int refreshRate) {
+  gSettings.modeWidth = width;
+  gSettings.modeHeight = height;
+  gSettings.modeBits = colorBits;
+  gSettings.modeRate = refreshRate;
+  return 0;
+}
+
+int StartLibrary() {
+  if (gRuntime.started) return 0;
+  const char* envVideo = std::getenv("SDL_VIDEODRIVER");
+  const bool headless = gSettings.headlessAsked || IsHeadlessDriver(envVideo);
+  if (gSettings.headlessAsked) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (!std::getenv("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  }
+  Uint32 flags = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+  if (!headless) flags |= SDL_INIT_GAMECONTROLLER;
+  if (SDL_Init(flags) != 0) {
+    std::fprintf(stderr,
+                 "velkorand: cannot open a window (%s); is DISPLAY set? (SDL_VIDEODRIVER=dummy runs without one)\n",
+                 SDL_GetError());
+    SDL_Quit();
+    return -1;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!headless && IsHeadlessDriver(driver)) {
+    // With no DISPLAY, SDL quietly falls back to a driver that shows nothing.
+    std::fprintf(stderr,
+                 "velkorand: no display to open a window on; set DISPLAY (or SDL_VIDEODRIVER=dummy to run "
+                 "without a window)\n");
+    SDL_Quit();
+    return -1;
+  }
+  gRuntime = Runtime{};
+  gRuntime.videoDriver = driver ? driver : "";
+  gRuntime.headless = headless;
+
+  if (!headless) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    Uint32 windowFlags = SDL_WINDOW_RESIZABLE;
+    if (!gSettings.windowed) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    gRuntime.window = SDL_CreateWindow(gSettings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       kScreenWidth, kScreenHeight, windowFlags);
+    if (gRuntime.window) {
+      gRuntime.renderer = SDL_CreateRenderer(gRuntime.window, -1, 0);
+      if (!gRuntime.renderer) gRuntime.renderer = SDL_CreateRenderer(gRuntime.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (gRuntime.renderer)
+      gRuntime.texture = SDL_CreateTexture(gRuntime.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                           kScreenWidth, kScreenHeight);
+    if (!gRuntime.texture) {
+      std::fprintf(stderr, "velkorand: cannot create the game window: %s\n", SDL_GetError());
+      if (gRuntime.renderer) SDL_DestroyRenderer(gRuntime.renderer);
+      if (gRuntime.window) SDL_DestroyWindow(gRuntime.window);
+      gRuntime = Runtime{};
+      SDL_Quit();
+      return -1;
+    }
+    SDL_SetTextureBlendMode(gRuntime.texture, SDL_BLENDMODE_NONE);
+    OpenControllers();
+  }
+  gRuntime.started = true;
+  StartAudio();
+  StartText();
+  if (!headless) ShowBackBuffer();
+  return 0;
+}
+
+int EndLibrary() {
+  ReleaseAllImages();
+  CloseAllFiles();
+  EndAudio();
+  EndText();
+  ResetInput();
+  if (gRuntime.started) {
+    CloseControllers();
+    if (gRuntime.texture) SDL_DestroyTexture(gRuntime.texture);
+    if (gRuntime.renderer) SDL_DestroyRenderer(gRuntime.renderer);
+    if (gRuntime.window) SDL_DestroyWindow(gRuntime.window);
+    SDL_Quit();
+  }
+  const std::string driver = gRuntime.videoDriver;
+  gRuntime = Runtime{};
+  gRuntime.videoDriver = driver;
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  return 0;
+}
+
+int PumpMessages() {
+  KitCall call = MakeCall(KitOp::Pump);
+  LogCall(call);
+  if (!gRuntime.started) return -1;
+  BeginPump();
+  ApplyQueuedInput();
+  PollAll();
+  // Minimized or in the background, the game stands still until it is back.
+  while (!gRuntime.headless && !gRuntime.closed && Inactive()) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, 100)) {
+      HandleEvent(e);
+      PollAll();
+    }
+  }
+  EndPump();
+  return gRuntime.closed ? -1 : 0;
+}
+
+// Pumps throughout; closing the window does not cut the wait short.
+int WaitMilliseconds(int ms) {
+  KitCall call = MakeCall(KitOp::Wait);
+  call.x = ms;
+  LogCall(call);
+  if (ms < 0) ms = 0;
+  gRuntime.virtualMillis += ms;
+  if (!gRuntime.started) return 0;
+  BeginPump();
+  ApplyQueuedInput();
+  PollAll();
+  if (!gRuntime.headless) {
+    const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(ms);
+    for (Uint64 now = SDL_GetTicks64(); now < deadline; now = SDL_GetTicks64()) {
+      SDL_Event e;
+      if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<Uint64>(deadline - now, 50)))) {
+        HandleEvent(e);
+        PollAll();
+      }
+    }
+  }
+  EndPump();
+  return 0;
+}
+
+int SelectDrawTarget(int target) { return target == kBackBuffer ? 0 : -1; }
