@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -127,3 +128,114 @@ void GameTest::SetUp() {
 }
 
 void GameTest::TearDown() { KitTestReset(); }
+
+namespace {
+void PutLE(std::string& out, std::uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; i++) out.push_back(static_cast<char>((v >> (8 * i)) & 255u));
+}
+void PutBE(std::string& out, std::uint32_t v) {
+  for (int i = 3; i >= 0; i--) out.push_back(static_cast<char>((v >> (8 * i)) & 255u));
+}
+std::uint32_t Crc32(const std::string& bytes, size_t from) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = from; i < bytes.size(); i++) {
+    crc ^= static_cast<unsigned char>(bytes[i]);
+    for (int k = 0; k < 8; k++) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+void PngChunk(std::string& out, const char* type, const std::string& data) {
+  PutBE(out, static_cast<std::uint32_t>(data.size()));
+  const size_t start = out.size();
+  out += type;
+  out += data;
+  PutBE(out, Crc32(out, start));
+}
+}  // namespace
+
+std::string PngBytes(int width, int height, std::uint32_t argb) {
+  // Rows of filter byte 0 and RGBA, kept in stored (uncompressed) deflate blocks.
+  std::string raw;
+  for (int y = 0; y < height; y++) {
+    raw.push_back(0);
+    for (int x = 0; x < width; x++) {
+      raw.push_back(static_cast<char>((argb >> 16) & 255u));
+      raw.push_back(static_cast<char>((argb >> 8) & 255u));
+      raw.push_back(static_cast<char>(argb & 255u));
+      raw.push_back(static_cast<char>(argb >> 24));
+    }
+  }
+  std::string z = "\x78\x01";
+  size_t pos = 0;
+  do {
+    const size_t n = std::min<size_t>(65535, raw.size() - pos);
+    z.push_back(pos + n == raw.size() ? 1 : 0);
+    PutLE(z, static_cast<std::uint32_t>(n), 2);
+    PutLE(z, static_cast<std::uint32_t>(~n & 0xFFFFu), 2);
+    z.append(raw, pos, n);
+    pos += n;
+  } while (pos < raw.size());
+  std::uint32_t a = 1, b = 0;
+  for (unsigned char c : raw) {
+    a = (a + c) % 65521u;
+    b = (b + a) % 65521u;
+  }
+  PutBE(z, (b << 16) | a);
+
+  std::string ihdr;
+  PutBE(ihdr, static_cast<std::uint32_t>(width));
+  PutBE(ihdr, static_cast<std::uint32_t>(height));
+  ihdr += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter, no interlace
+  std::string out = "\x89PNG\r\n\x1a\n";
+  PngChunk(out, "IHDR", ihdr);
+  PngChunk(out, "IDAT", z);
+  PngChunk(out, "IEND", "");
+  return out;
+}
+
+std::string BmpBytes(int width, int height, std::uint32_t rgb) {
+  const int stride = (width * 3 + 3) / 4 * 4;
+  const std::uint32_t pixelBytes = static_cast<std::uint32_t>(stride * height);
+  std::string out = "BM";
+  PutLE(out, 54 + pixelBytes, 4);
+  PutLE(out, 0, 4);
+  PutLE(out, 54, 4);
+  PutLE(out, 40, 4);
+  PutLE(out, static_cast<std::uint32_t>(width), 4);
+  PutLE(out, static_cast<std::uint32_t>(height), 4);
+  PutLE(out, 1, 2);
+  PutLE(out, 24, 2);
+  PutLE(out, 0, 4);
+  PutLE(out, pixelBytes, 4);
+  PutLE(out, 2835, 4);
+  PutLE(out, 2835, 4);
+  PutLE(out, 0, 4);
+  PutLE(out, 0, 4);
+  for (int y = 0; y < height; y++) {
+    for (int x = 0; x < width; x++) {
+      out.push_back(static_cast<char>(rgb & 255u));
+      out.push_back(static_cast<char>((rgb >> 8) & 255u));
+      out.push_back(static_cast<char>((rgb >> 16) & 255u));
+    }
+    out.append(static_cast<size_t>(stride - width * 3), '\0');
+  }
+  return out;
+}
+
+std::string WavBytes(int milliseconds) {
+  const std::uint32_t samples = static_cast<std::uint32_t>(22050LL * milliseconds / 1000);
+  std::string out = "RIFF";
+  PutLE(out, 36 + samples * 2, 4);
+  out += "WAVEfmt ";
+  PutLE(out, 16, 4);
+  PutLE(out, 1, 2);  // PCM
+  PutLE(out, 1, 2);  // mono
+  PutLE(out, 22050, 4);
+  PutLE(out, 44100, 4);
+  PutLE(out, 2, 2);
+  PutLE(out, 16, 2);
+  out += "data";
+  PutLE(out, samples * 2, 4);
+  out.append(samples * 2, '\0');
+  return out;
+}

@@ -54,6 +54,12 @@ class TempDir {
   std::string path_;
 };
 
+// Small asset files made in memory, to be written with TempDir::Write: a solid PNG (argb, 8 bits
+// per channel), a solid 24-bit BMP (rgb) and a silent 16-bit mono 22,050 Hz WAV.
+std::string PngBytes(int width, int height, std::uint32_t argb);
+std::string BmpBytes(int width, int height, std::uint32_t rgb);
+std::string WavBytes(int milliseconds);
+
 // The calls of one kind in the kit's call log.
 std::vector<KitCall> CallsOf(KitOp op);
 
