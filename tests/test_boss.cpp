@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "support.h"
 
@@ -123,6 +124,8 @@ TEST_F(BossTest, OnlyADescentLandingOnTwoHundredDeploys) {
       {175, 200, 201, 175, 201},      {175, 199.5, 200.5, 175, 200}, {175, 300, 300, 175, 300},
       {175, 255.5, 256.5, 175, 256},  {175, 256, 256, 175, 256},    {300.7, 300, 300, 300, 300},
       {-10.5, 300, 300, -10, 300},    {175, -20.7, -19.7, 175, -19},
+      // Timetable nonsense far beyond any int publishes the most negative one.
+      {1e300, 300, 300, std::numeric_limits<int>::min(), 300},
   };
   for (const DescentCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "boss at " << c.x << ", " << c.y);

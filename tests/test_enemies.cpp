@@ -1,6 +1,9 @@
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <limits>
+#include <set>
+#include <vector>
 
 #include "support.h"
 
@@ -226,21 +229,6 @@ TEST_F(EnemiesTest, ZoomGrowsInSinglePrecisionAndBlinksUntilFullGrown) {
   EXPECT_EQ(e.blinkFlag, 0);
 }
 
-TEST_F(EnemiesTest, CountdownAlternatesTheImagesAndThenHoldsTheFirst) {
-  Enemy& e = Standing(0);
-  e.scale = 1.0000001f;
-  e.animFlag = 1;
-  e.fireTimer = 200;
-  for (int frame = 0; frame < 200; frame++) {
-    UpdateAndDrawObjects();
-    EXPECT_EQ(e.fireTimer, 199 - frame);
-    EXPECT_EQ(e.animFlag, frame % 2 == 0 ? 0 : 1) << frame;
-  }
-  UpdateAndDrawObjects();
-  EXPECT_EQ(e.animFlag, 1);
-  EXPECT_EQ(e.fireTimer, 0);
-}
-
 TEST_F(EnemiesTest, ASuccessfulRollArmsTheTimerThatTheSamePassCounts) {
   gStory[0] = Row(1, 1);
   ASSERT_TRUE(PrimeRandom({kRollHits}));
@@ -315,6 +303,238 @@ TEST_F(EnemiesTest, TheLastItemRowOfAFrameWinsAndReplacesAPresentItem) {
   EXPECT_EQ(gPowerItem.x, 300);
   EXPECT_EQ(gPowerItem.y, 60);
   EXPECT_EQ(gPowerItem.hp, 6);
+}
+
+int LiveBullets() {
+  int n = 0;
+  for (const EnemyBullet& b : gBullets) n += b.active != 0;
+  return n;
+}
+
+// Handles that name each image slot in the call log.
+void GiveEnemiesImages() {
+  for (int k = 0; k < 5; k++) {
+    gEnemyFrameA[k] = 11 + k;
+    gEnemyFrameB[k] = 21 + k;
+  }
+  gEnemyImage100 = 30;
+}
+
+struct ImageCase {
+  int imageKind, blinkFlag, animFlag;
+  int wantHandle;  // 0: nothing drawn
+};
+
+TEST_F(EnemiesTest, TheFlagsAndTheImageKindChooseTheImage) {
+  GiveEnemiesImages();
+  const ImageCase cases[] = {
+      {1, 0, 1, 11}, {5, 0, 1, 15}, {3, 0, 0, 23}, {3, 1, 0, 23}, {3, 1, 1, 0},
+      {100, 0, 1, 30}, {100, 0, 0, 0}, {100, 1, 1, 0},
+      {0, 0, 1, 0}, {6, 0, 1, 0}, {7, 0, 0, 0}, {-1, 0, 1, 0}, {101, 0, 1, 0},
+  };
+  for (const ImageCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "image kind " << c.imageKind << " blink " << c.blinkFlag
+                                    << " anim " << c.animFlag);
+    ClearEnemies();
+    KitTestClearCalls();
+    Enemy& e = Standing(0);
+    e.imageKind = c.imageKind;
+    e.blinkFlag = c.blinkFlag;
+    e.animFlag = c.animFlag;
+    UpdateAndDrawObjects();
+    const std::vector<KitCall> calls = CallsOf(KitOp::DrawImageRotated);
+    if (c.wantHandle == 0) {
+      EXPECT_TRUE(calls.empty());
+    } else {
+      ASSERT_EQ(calls.size(), 1u);
+      EXPECT_EQ(calls[0].handle, c.wantHandle);
+    }
+  }
+}
+
+TEST_F(EnemiesTest, DrawnCentredAtTheTruncatedPositionTurnedAndScaled) {
+  GiveEnemiesImages();
+  struct Case {
+    double x, y, angle;
+    float scale;
+    int wantX, wantY;
+  } const cases[] = {
+      {123.9, 45.5, 135, 0.05f, 123, 45},
+      {-10.5, -49.9, -90, 0.95000017f, -10, -49},
+      {498.9, 499.9, 0, 1.0000001f, 498, 499},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    ClearEnemies();
+    KitTestClearCalls();
+    Enemy& e = Standing(0, c.x, c.y);
+    e.angle = c.angle;
+    e.scale = c.scale;
+    e.animFlag = 1;
+    UpdateAndDrawObjects();
+    const std::vector<KitCall> calls = CallsOf(KitOp::DrawImageRotated);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].x, c.wantX);
+    EXPECT_EQ(calls[0].y, c.wantY);
+    EXPECT_EQ(calls[0].scale, static_cast<double>(c.scale));
+    EXPECT_EQ(calls[0].angle, c.angle * 0.01745329238474369);
+    EXPECT_EQ(calls[0].type, 1);  // black is transparent
+  }
+}
+
+TEST_F(EnemiesTest, ANewEnemyMovesBeforeItsFirstDrawing) {
+  GiveEnemiesImages();
+  StoryRow r = Row(1, 1, 200.7, 100);
+  r.vy = 3;
+  gStory[0] = r;
+  gStory[1] = Row(1, 1, 600, 100);  // outside the alive zone: drawn once, then gone
+  ASSERT_TRUE(PrimeRandom({kRollMisses, kRollMisses}));
+  Frame();
+  std::vector<KitCall> calls = CallsOf(KitOp::DrawImageRotated);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].x, 200);
+  EXPECT_EQ(calls[0].y, 103);
+  EXPECT_EQ(calls[0].scale, 0.0);  // nothing shows in the spawn frame
+  EXPECT_EQ(calls[1].x, 600);
+  EXPECT_EQ(gEnemies[1].active, 0);
+  EXPECT_EQ(gSpawnCount, 2);
+  Frame();  // hidden by its blink
+  KitTestClearCalls();
+  Frame();
+  EXPECT_EQ(CallsOf(KitOp::DrawImageRotated).size(), 1u);
+}
+
+TEST_F(EnemiesTest, ZoomingInShowsEveryOtherFrameInThePhaseOfTheSlotsBlinkFlag) {
+  GiveEnemiesImages();
+  struct Case {
+    int blinkFlag;
+    std::set<int> shown;  // frames after the spawn frame shown at a scale above 0, up to 24
+  };
+  std::set<int> fromBlink0 = {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 21, 22, 23, 24};
+  std::set<int> fromBlink1 = {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 22, 23, 24};
+  const Case cases[] = {{0, fromBlink0}, {1, fromBlink1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.blinkFlag);
+    ClearEnemies();
+    gEnemies[0].blinkFlag = c.blinkFlag;
+    gStory[0] = Row(gFrameCount, 20);
+    std::set<int> shown;
+    for (int frame = 0; frame <= 24; frame++) {
+      KitTestClearCalls();
+      Frame();
+      for (const KitCall& call : CallsOf(KitOp::DrawImageRotated)) {
+        if (call.scale > 0) shown.insert(frame);
+        if (frame == 2 && c.blinkFlag == 0) {
+          EXPECT_EQ(call.scale, static_cast<double>(0.05f + 0.05f));
+        }
+        if (frame == 20 && c.blinkFlag == 0) {
+          EXPECT_EQ(call.scale, static_cast<double>(1.0000001f));
+        }
+      }
+    }
+    EXPECT_EQ(shown, c.shown);
+  }
+}
+
+TEST_F(EnemiesTest, DuringACountdownTheTwoImagesAlternate) {
+  GiveEnemiesImages();
+  struct Case {
+    int imageKind;
+    int even, odd, after;  // handle drawn in R, R+2, ...; in R+1, R+3, ...; from R+200 (0: none)
+  } const cases[] = {{3, 13, 23, 13}, {100, 30, 0, 30}, {7, 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.imageKind);
+    ClearEnemies();
+    std::memset(gBullets, 0, sizeof gBullets);
+    Enemy& e = Standing(0);
+    e.imageKind = c.imageKind;
+    e.scale = 1.0000001f;
+    e.animFlag = 1;
+    e.fireTimer = 200;  // the roll came up in frame R
+    for (int frame = 0; frame < 210; frame++) {
+      KitTestClearCalls();
+      UpdateAndDrawObjects();
+      const std::vector<KitCall> calls = CallsOf(KitOp::DrawImageRotated);
+      const int want = frame >= 200 ? c.after : frame % 2 == 0 ? c.even : c.odd;
+      ASSERT_EQ(calls.size(), want == 0 ? 0u : 1u) << "frame R+" << frame;
+      if (want != 0) {
+        EXPECT_EQ(calls[0].handle, want) << "frame R+" << frame;
+      }
+      // The shot leaves in R+199 whether or not the enemy can be seen.
+      EXPECT_EQ(LiveBullets(), frame >= 199 ? 1 : 0) << "frame R+" << frame;
+    }
+  }
+}
+
+struct FireCase {
+  double x, y;
+  bool fires;
+};
+
+TEST_F(EnemiesTest, ACountdownEndingInsideTheFireZoneFires) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const FireCase cases[] = {
+      {64, 200, false},   {448, 200, false}, {200, 31, false},  {200, 481, false},
+      {64.5, 200, true},  {447.9, 200, true}, {200, 31.5, true}, {200, 480.5, true},
+      {30, 200, false},   {200, nan, false},
+  };
+  for (const FireCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "at " << c.x << ", " << c.y);
+    ClearEnemies();
+    std::memset(gBullets, 0, sizeof gBullets);
+    Enemy& e = Standing(0, c.x, c.y);
+    e.fireTimer = 2;
+    UpdateAndDrawObjects();
+    EXPECT_EQ(LiveBullets(), 0);  // not before the countdown ends
+    e.active = 1;  // a NaN position leaves the alive zone; keep it for the count
+    UpdateAndDrawObjects();
+    EXPECT_EQ(e.fireTimer, 0);
+    EXPECT_EQ(LiveBullets(), c.fires ? 1 : 0);
+    if (c.fires) {
+      EXPECT_EQ(gBullets[0].x, c.x);
+      EXPECT_EQ(gBullets[0].y, c.y);
+    }
+    // An ended countdown waits for the next successful roll.
+    e.active = 1;
+    UpdateAndDrawObjects();
+    EXPECT_EQ(LiveBullets(), c.fires ? 1 : 0);
+  }
+}
+
+TEST_F(EnemiesTest, MapEnemiesOfKind100AndThePowerItemDriftDown) {
+  gMapEnemies[3] = MapEnemy{100, 1, 4, 50, 101, 32, 1};
+  gMapEnemies[4] = MapEnemy{100, 1, 5, 60, 101, 32, 2};    // a wreck drifts too
+  gMapEnemies[5] = MapEnemy{101, 1, 6, 70, 101, 32, 1};    // another kind stays
+  gMapEnemies[6] = MapEnemy{100, 1, 7, 80, 101, 32, 0};    // a free slot stays
+  gMapEnemies[499] = MapEnemy{100, 1, 7, 90, 101, 32, 1};
+  gPowerItem.state = 1;
+  gPowerItem.kind = 200;
+  gPowerItem.y = 10;
+  UpdateEnemies();
+  EXPECT_EQ(gMapEnemies[3].y, 51);
+  EXPECT_EQ(gMapEnemies[4].y, 61);
+  EXPECT_EQ(gMapEnemies[5].y, 70);
+  EXPECT_EQ(gMapEnemies[6].y, 80);
+  EXPECT_EQ(gMapEnemies[499].y, 91);
+  EXPECT_EQ(gPowerItem.y, 11);
+  gPowerItem.kind = 7;  // only an item of kind 200 falls
+  UpdateEnemies();
+  EXPECT_EQ(gPowerItem.y, 11);
+}
+
+TEST_F(EnemiesTest, EnemiesAreDrawnBeforeThePowerItem) {
+  GiveEnemiesImages();
+  gItemImage = 40;
+  gPowerItem.state = 1;
+  gPowerItem.kind = 200;
+  gPowerItem.x = 100;
+  gPowerItem.y = 100;
+  Standing(9).animFlag = 1;
+  UpdateAndDrawObjects();
+  const std::vector<KitCall> calls = CallsOf(KitOp::DrawImageRotated);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].handle, 11);
+  EXPECT_EQ(calls[1].handle, 40);
 }
 
 }  // namespace
