@@ -1,4 +1,115 @@
-// Placeholder: not written yet.
-#include "assetgen.h"
+// Makes every sound of the game under data/MUSIC/: two effects and three pieces of music, all
+// synthesized here. Each is measured before it counts as made: length, peak, a one-shot's
+// silent ends, a loop's seam, and for an MP3 the decoded length, which must equal the source's
+// or the loop would drift and click.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
 
-int MakeAudio(const std::string&) { return 0; }
+#include "assetgen.h"
+#include "checks.h"
+#include "lame.h"
+#include "synth.h"
+#include "tunes.h"
+#include "wavfile.h"
+
+namespace {
+
+using namespace audio;
+
+struct Sound {
+  const char* name;
+  Buffer (*make)();
+  bool mp3;
+  double peak;  // level the mix is scaled to
+  Limits limits;
+};
+
+// Levels leave room for the worst the game does: a shot every third frame, each a hit, a kill
+// (two hits in one frame) among them, three plays of each sound at once, over the music. That
+// sums to about 0.7 of full scale without the music and only grazes full scale with it.
+const Sound kSounds[] = {
+    {"tama.wav", ShotSound, false, 0.20, {0.08, 0.30, 0.3, false}},
+    {"teki.wav", HitSound, false, 0.25, {0.08, 0.30, 0.3, false}},
+    {"start.mp3", StartJingle, true, 0.60, {3.0, 5.0, 0.8, false}},
+    {"normal.mp3", StageMusic, true, 0.60, {20.0, 60.0, 0.8, true}},
+    {"item.wav", PowerUpMusic, false, 0.60, {20.0, 60.0, 0.8, true}},
+};
+
+std::string Describe(const Measurement& m, bool loop) {
+  char text[200];
+  std::snprintf(text, sizeof text, "%.3f s, peak %.1f dBFS, rms %.1f dBFS", m.seconds, Decibels(m.peak), Decibels(m.rms));
+  std::string line = text;
+  if (loop) {
+    std::snprintf(text, sizeof text, ", seam jump %.4f (99.9%% of jumps below %.4f)", m.seamStep, m.usualStep);
+    line += text;
+  }
+  return line;
+}
+
+bool Report(const std::string& what, const Measurement& m, const Limits& limits) {
+  const std::vector<std::string> problems = Problems(m, limits);
+  for (const std::string& p : problems) std::fprintf(stderr, "audio: %s %s\n", what.c_str(), p.c_str());
+  return problems.empty();
+}
+
+// Makes, checks and writes one sound; false if anything failed.
+bool MakeSound(const Sound& sound, const std::filesystem::path& folder) {
+  const std::string label = std::string("MUSIC/") + sound.name;
+  Buffer mix;
+  try {
+    mix = sound.make();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "audio: %s: %s\n", label.c_str(), e.what());
+    return false;
+  }
+  const std::vector<int16_t> pcm = ToPcm16(mix, sound.peak);
+  const Measurement source = Measure(pcm);
+  bool ok = Report(label, source, sound.limits);
+
+  // An absolute path, so that lame can never take a file name for an option.
+  const std::string path = std::filesystem::absolute(folder / sound.name).string();
+  std::string error;
+  if (!sound.mp3) {
+    if (!WriteWav(path, pcm)) {
+      std::fprintf(stderr, "audio: cannot write %s\n", path.c_str());
+      return false;
+    }
+    std::printf("%s: %s\n", label.c_str(), Describe(source, sound.limits.loop).c_str());
+    return ok;
+  }
+
+  std::vector<int16_t> decoded;
+  if (!EncodeMp3(pcm, path, error) || !DecodeMp3(path, decoded, error)) {
+    std::fprintf(stderr, "audio: %s: %s\n", label.c_str(), error.c_str());
+    return false;
+  }
+  std::printf("%s: source %s\n", label.c_str(), Describe(source, sound.limits.loop).c_str());
+  std::printf("%s: decoded %s, %zu of %zu samples, %ju bytes\n", label.c_str(),
+              Describe(Measure(decoded), sound.limits.loop).c_str(), decoded.size(), pcm.size(),
+              static_cast<uintmax_t>(std::filesystem::file_size(path)));
+  if (decoded.size() != pcm.size()) {
+    std::fprintf(stderr, "audio: %s decodes to %zu samples, not %zu: keep lame's info tag\n", label.c_str(),
+                 decoded.size(), pcm.size());
+    ok = false;
+  }
+  return Report(label + " (decoded)", Measure(decoded), sound.limits) && ok;
+}
+
+}  // namespace
+
+int MakeAudio(const std::string& dataDir) {
+  const std::filesystem::path folder = std::filesystem::path(dataDir) / "MUSIC";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    std::fprintf(stderr, "audio: cannot make %s: %s\n", folder.string().c_str(), error.message().c_str());
+    return static_cast<int>(std::size(kSounds));
+  }
+  int failures = 0;
+  for (const Sound& sound : kSounds)
+    if (!MakeSound(sound, folder)) ++failures;
+  return failures;
+}

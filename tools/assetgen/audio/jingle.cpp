@@ -1,0 +1,80 @@
+// The stage-start fanfare: a rising D minor run, three chord hits (Bb, C, A) and a held D,
+// 150 beats a minute, 4.2 s in all. It ends long before the stage tune comes in at frame 550.
+#include <cmath>
+
+#include "band.h"
+#include "tunes.h"
+
+namespace audio {
+
+namespace {
+
+const char* const kLead =
+    "D4 F4 A4 D5 F4 A4 D5 F5 A4 D5 F5 A5 D5 F5 A5 D6 |"
+    "Bb5 - - - - - C6 - - - - - C#6 - - - |"
+    "D6 - - - - - - - - . . . . . . .";
+
+const char* const kHarmony =
+    ". . . . . . . . . . . . . . . . |"
+    "F5 - - - - - G5 - - - - - A5 - - - |"
+    "A5 - - - - - - - - . . . . . . .";
+
+const char* const kBass =
+    "D2 - D2 - D2 - D2 - D2 - D2 - D2 D2 D2 D2 |"
+    "Bb1 - - - - - C2 - - - - - A1 - - - |"
+    "D2 - - - - - - - - . . . . . . .";
+
+constexpr double kFadeSeconds = 0.5;  // the crash and the echoes are faded to nothing at the end
+// A breath of silence before the first hit: the MP3 encoder smears a hard onset a little
+// backwards, and with no room before it that smear would start the file with a click.
+constexpr double kLeadInSeconds = 0.01;
+
+}  // namespace
+
+Buffer StartJingle() {
+  const Grid grid = Grid::ForTempo(150.0);
+  const long length = grid.At(2 * kStepsPerBar + 10);
+
+  Track lead(length, false);
+  PlayMelody(lead, LeadVoice(), grid, ParseMelody(kLead, 0), 1.0, 0.9);
+  ApplyEcho(lead, grid.At(3), 0.3, 0.3, 3000.0);
+
+  Track harmony(length, false);
+  PlayMelody(harmony, HarmonyVoice(), grid, ParseMelody(kHarmony, 0), 1.3, 0.9);
+
+  Track bass(length, false);
+  PlayMelody(bass, BassVoice(), grid, ParseMelody(kBass, 0), 1.0, 0.8);
+
+  Track pad(length, false);
+  PlayPad(pad, grid, ParseChords("Dm Dm Dm"), 2, 1, 1.2);
+
+  Track drums(length, false);
+  Drums kit(0x5eed0001u);
+  auto kick = [&](long at, double v) { kit.Kick(drums, at, 0.8 * v); };
+  auto snare = [&](long at, double v) { kit.Snare(drums, at, 0.55 * v); };
+  auto crash = [&](long at, double v) { kit.Crash(drums, at, 0.22 * v); };
+  auto tom = [&](long at, double v) { kit.Tom(drums, at, 0.5 * v, 110.0); };
+  PlayDrumLine("X.......X....... | X.....X.....X... | X", 0, grid, kick);
+  PlayDrumLine("........oooxxxXX | X.....X.....X... | X", 0, grid, snare);
+  PlayDrumLine("................ | X............... | X", 0, grid, crash);
+  PlayDrumLine("................ | ..............x. | .", 0, grid, tom);
+
+  Track mix(length, false);
+  mix.Mix(lead, 1.0);
+  mix.Mix(harmony, 1.0);
+  mix.Mix(bass, 1.0);
+  mix.Mix(pad, 1.0);
+  mix.Mix(drums, 1.0);
+  SoftClip(mix.samples, 1.3);
+
+  const long fade = static_cast<long>(kFadeSeconds * kRate);
+  for (long i = 0; i < fade; ++i) {
+    const double u = static_cast<double>(i + 1) / static_cast<double>(fade);
+    mix.samples[static_cast<size_t>(length - fade + i)] *= (1.0 - u) * (1.0 - u);
+  }
+  Buffer jingle(static_cast<size_t>(kLeadInSeconds * kRate), 0.0);
+  jingle.insert(jingle.end(), mix.samples.begin(), mix.samples.end());
+  return jingle;
+}
+
+}  // namespace audio
