@@ -39,6 +39,15 @@ std::int64_t KitTestVirtualMillis();
 int KitTestLiveHandles();  // images and sounds currently loaded
 const char* KitTestVideoDriver();
 
+// A sound's play buffers, for tests of overlapping plays: the mixer channel of each (-1 without
+// an audio device) and the StartSound call that last used it (counted from 1 since StartLibrary;
+// 0 for never).
+struct KitSoundBuffer {
+  int channel;
+  int startedBy;
+};
+std::vector<KitSoundBuffer> KitTestSoundBuffers(int handle);
+
 // A solid image made in memory (argb with alpha 255 opaque), for tests that need a handle.
 int KitTestMakeImage(int width, int height, std::uint32_t argb);
 

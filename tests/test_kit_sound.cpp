@@ -1,0 +1,183 @@
+// Sound through SDL's dummy audio driver (the mixer runs in real time, nothing is heard), and
+// silent running without an audio device.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "support.h"
+
+namespace {
+
+// A mono 16-bit WAV of a square wave lasting ms milliseconds.
+std::string Wav(int ms) {
+  const int rate = 22050, samples = rate * ms / 1000, dataBytes = samples * 2;
+  std::string w;
+  auto put = [&](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; i++) w.push_back(static_cast<char>((v >> (8 * i)) & 255));
+  };
+  w += "RIFF";
+  put(static_cast<std::uint32_t>(36 + dataBytes), 4);
+  w += "WAVEfmt ";
+  put(16, 4);
+  put(1, 2);  // PCM
+  put(1, 2);  // mono
+  put(rate, 4);
+  put(rate * 2, 4);
+  put(2, 2);
+  put(16, 2);
+  w += "data";
+  put(static_cast<std::uint32_t>(dataBytes), 4);
+  for (int i = 0; i < samples; i++) put((i / 50) % 2 ? 0x2000u : 0xE000u, 2);
+  return w;
+}
+
+// Waits (pumping, in real time) until the condition holds; false after five seconds.
+bool WaitFor(const std::function<bool()>& done) {
+  const Uint64 deadline = SDL_GetTicks64() + 5000;
+  while (!done()) {
+    if (SDL_GetTicks64() > deadline) return false;
+    SDL_Delay(5);
+  }
+  return true;
+}
+
+bool Plays(const KitSoundBuffer& b) { return b.channel >= 0 && Mix_Playing(b.channel) != 0; }
+
+class KitSound : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    dir.Write("MUSIC/short.wav", Wav(600));
+    dir.Write("MUSIC/blip.wav", Wav(50));
+    dir.Write("MUSIC/notes.txt", "not a sound");
+  }
+  TempDir dir;
+  std::string Path(const char* name) const { return dir.path() + "/MUSIC/" + name; }
+};
+
+}  // namespace
+
+TEST_F(KitSound, ThreeOverlappingPlaysAndAFourthRestartsTheOldest) {
+  const int s = LoadSound(Path("short.wav").c_str(), 3, -1);
+  ASSERT_GT(s, 0);
+  EXPECT_EQ(IsSoundPlaying(s), 0);
+  for (int i = 0; i < 3; i++) StartSound(s, kPlayOnce, 1);
+  auto buffers = KitTestSoundBuffers(s);
+  ASSERT_EQ(buffers.size(), 3u);
+  for (const KitSoundBuffer& b : buffers) {
+    EXPECT_TRUE(Plays(b)) << "channel " << b.channel;
+    EXPECT_GT(b.startedBy, 0);
+  }
+  EXPECT_EQ(IsSoundPlaying(s), 1);
+
+  // A fourth play while all three run: the buffer of the first play starts over.
+  SDL_Delay(250);
+  int oldest = 0;
+  for (int i = 1; i < 3; i++)
+    if (buffers[static_cast<size_t>(i)].startedBy < buffers[static_cast<size_t>(oldest)].startedBy) oldest = i;
+  StartSound(s, kPlayOnce, 1);
+  const auto after = KitTestSoundBuffers(s);
+  for (int i = 0; i < 3; i++) {
+    if (i == oldest)
+      EXPECT_GT(after[static_cast<size_t>(i)].startedBy, buffers[static_cast<size_t>(i)].startedBy);
+    else
+      EXPECT_EQ(after[static_cast<size_t>(i)].startedBy, buffers[static_cast<size_t>(i)].startedBy);
+  }
+  // The two untouched plays end first; the restarted one is still playing then.
+  ASSERT_TRUE(WaitFor([&] {
+    for (int i = 0; i < 3; i++)
+      if (i != oldest && Plays(after[static_cast<size_t>(i)])) return false;
+    return true;
+  }));
+  EXPECT_TRUE(Plays(after[static_cast<size_t>(oldest)]));
+  EXPECT_EQ(IsSoundPlaying(s), 1);
+  ASSERT_TRUE(WaitFor([&] { return IsSoundPlaying(s) == 0; }));
+}
+
+TEST_F(KitSound, LoopingPlaysUntilStoppedAndStopStopsEveryBuffer) {
+  const int blip = LoadSound(Path("blip.wav").c_str(), 3);
+  ASSERT_GT(blip, 0);
+  StartSound(blip, kPlayLoop, 1);
+  StartSound(blip, kPlayOnce, 1);
+  SDL_Delay(300);  // six times the sound's length
+  EXPECT_EQ(IsSoundPlaying(blip), 1);
+  StopSound(blip);
+  EXPECT_EQ(IsSoundPlaying(blip), 0);
+  for (const KitSoundBuffer& b : KitTestSoundBuffers(blip)) EXPECT_FALSE(Plays(b));
+}
+
+TEST_F(KitSound, SoundsKeepTheirOwnChannels) {
+  const int a = LoadSound(Path("short.wav").c_str(), 3);
+  const int b = LoadSound(Path("short.wav").c_str(), 3);
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  for (int i = 0; i < 3; i++) StartSound(a, kPlayLoop, 1);
+  StartSound(b, kPlayOnce, 1);
+  EXPECT_EQ(IsSoundPlaying(a), 1);
+  StopSound(b);
+  EXPECT_EQ(IsSoundPlaying(a), 1);
+  EXPECT_EQ(IsSoundPlaying(b), 0);
+  ReleaseSound(a);
+  EXPECT_EQ(IsSoundPlaying(a), -1);
+  EXPECT_EQ(KitTestLiveHandles(), 1);
+}
+
+TEST_F(KitSound, InvalidHandlesAndFailedLoads) {
+  EXPECT_EQ(LoadSound(Path("missing.wav").c_str(), 3), -1);
+  EXPECT_EQ(LoadSound(Path("notes.txt").c_str(), 3), -1);
+  for (int h : {-1, 0, 4242}) {
+    EXPECT_EQ(IsSoundPlaying(h), -1);
+    StartSound(h, kPlayOnce, 1);
+    StopSound(h);
+    EXPECT_EQ(ReleaseSound(h) <= 0, true);
+  }
+  const int s = LoadSound(Path("short.wav").c_str(), 3);
+  ReleaseSound(s);
+  StartSound(s, kPlayOnce, 1);
+  EXPECT_EQ(IsSoundPlaying(s), -1);
+  EXPECT_EQ(KitTestLiveHandles(), 0);
+}
+
+TEST_F(KitSound, BackslashPathAndMp3) {
+  ScopedChdir cd(dir.path());
+  EXPECT_GT(LoadSound("MUSIC\\short.wav", 3), 0);
+  const std::string mp3 = DataDir() + "/MUSIC/start.mp3";
+  if (FILE* f = std::fopen(mp3.c_str(), "rb")) {
+    std::fclose(f);
+    const int m = LoadSound(mp3.c_str(), 3);
+    ASSERT_GT(m, 0);
+    StartSound(m, kPlayOnce, 1);
+    EXPECT_EQ(IsSoundPlaying(m), 1);
+  }
+}
+
+TEST(KitSoundSilent, NoAudioDeviceLoadsAndNeverPlays) {
+  KitTestReset();
+  TempDir dir;
+  dir.Write("s.wav", Wav(600));
+  const char* old = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = old ? old : "";
+  setenv("SDL_AUDIODRIVER", "no-such-device", 1);
+  KitTestUseHeadless();
+  testing::internal::CaptureStderr();
+  const bool started = StartLibrary() == 0;
+  testing::internal::GetCapturedStderr();
+  if (old)
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
+  ASSERT_TRUE(started);
+  const int s = LoadSound((dir.path() + "/s.wav").c_str(), 3);
+  EXPECT_GT(s, 0);
+  EXPECT_EQ(LoadSound((dir.path() + "/none.wav").c_str(), 3), -1);
+  StartSound(s, kPlayLoop, 1);
+  EXPECT_EQ(IsSoundPlaying(s), 0);
+  StopSound(s);
+  EXPECT_EQ(KitTestLiveHandles(), 1);
+  KitTestReset();
+  EXPECT_EQ(KitTestLiveHandles(), 0);
+}
