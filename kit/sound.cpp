@@ -78,7 +78,10 @@ void StartAudio() {
     return;
   }
   Mix_Init(MIX_INIT_MP3);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // Closing the device waits out about two buffers, which tests, starting and ending the kit
+  // hundreds of times, notice; nothing is heard headless, so small buffers cost nothing there.
+  const int chunkSize = gRuntime.headless ? 256 : 1024;
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, chunkSize) != 0) {
     std::fprintf(stderr, "velkorand: no audio device (%s); playing silent\n", Mix_GetError());
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
