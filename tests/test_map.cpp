@@ -156,6 +156,53 @@ class ScrollingMap : public GameTest {
   }
 };
 
+TEST_F(ScrollingMap, ColumnsShiftAgainstThePlayerTruncatedTowardZero) {
+  // Row 470 is screen row 9; every other cell is empty.
+  for (auto& row : gMap)
+    for (int& t : row) t = 100;
+  for (int j = 0; j < kMapColumns; j++) {
+    gMap[470][j] = 10 + j;
+    gTileImages[10 + j] = KitTestMakeImage(32, 32, 0xFF202020u + static_cast<std::uint32_t>(j));
+  }
+  struct Case {
+    int playerX, column, x;
+  } cases[] = {
+      {80, 0, 67}, {80, 15, 547}, {174, 0, 33}, {266, 0, 0}, {440, 0, -63}, {440, 1, -31}, {0, 3, 192},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "player x " << c.playerX << ", column " << c.column);
+    gPlayerX = c.playerX;
+    gScrollRow = 480;
+    gScrollPixel = 5;
+    KitTestClearCalls();
+    DrawScrollingMap();
+    const std::vector<KitCall> draws = CallsOf(KitOp::DrawImage);
+    ASSERT_EQ(draws.size(), static_cast<size_t>(kMapColumns));
+    const KitCall& d = draws[c.column];
+    EXPECT_EQ(d.handle, gTileImages[10 + c.column]);
+    EXPECT_EQ(d.x, c.x);
+    EXPECT_EQ(d.y, 9 * 32 + 5 - 64);
+  }
+}
+
+TEST_F(ScrollingMap, OnlyTiles0To99AreDrawn) {
+  for (auto& row : gMap)
+    for (int& t : row) t = 100;
+  const int tiles[] = {100, -1, -2147483647 - 1, 99, 0, 82, 80};
+  for (int j = 0; j < 7; j++) gMap[461][j] = tiles[j];
+  for (int t : {0, 80, 82, 99}) gTileImages[t] = KitTestMakeImage(32, 32, 0xFF404040u + static_cast<std::uint32_t>(t));
+  gScrollPixel = 0;
+  DrawScrollingMap();
+  const std::vector<KitCall> draws = CallsOf(KitOp::DrawImage);
+  ASSERT_EQ(draws.size(), 4u);
+  const int drawn[][2] = {{3, 99}, {4, 0}, {5, 82}, {6, 80}};  // column, tile
+  for (int k = 0; k < 4; k++) {
+    EXPECT_EQ(draws[k].handle, gTileImages[drawn[k][1]]);
+    EXPECT_EQ(draws[k].x, static_cast<int>(drawn[k][0] * 32 - 174 / 2.766 + 96));
+    EXPECT_EQ(draws[k].y, -64);
+  }
+}
+
 TEST_F(ScrollingMap, TheScrollStepMovesOnePixelAndARowEvery32Frames) {
   gScrollPixel = 30;
   DrawScrollingMap();

@@ -63,17 +63,57 @@ TEST_F(MapEnemies, ATemplateOfAnotherKindStaysAboveTheScreenAndFillsTheTable) {
   EXPECT_EQ(gMapEnemies[17].col, 6);
 }
 
+TEST_F(MapEnemies, DrawnByImageKindAndWrecksBySize) {
+  gMapEnemyImage101 = KitTestMakeImage(32, 32, 0xFF100000u);
+  gMapEnemyImage105 = KitTestMakeImage(32, 32, 0xFF200000u);
+  gMapEnemyImage110 = KitTestMakeImage(64, 64, 0xFF300000u);
+  gWreckImageSmall = KitTestMakeImage(32, 32, 0xFF400000u);
+  gWreckImageLarge = KitTestMakeImage(64, 64, 0xFF500000u);
+  gPlayerX = 440;
+  struct Case {
+    int state, imageKind, size;
+    int image;  // -1: not drawn
+  } cases[] = {
+      {1, 101, 32, gMapEnemyImage101}, {1, 105, 32, gMapEnemyImage105}, {1, 110, 64, gMapEnemyImage110},
+      {1, 102, 32, -1},                {2, 101, 32, gWreckImageSmall},  {2, 101, -4, gWreckImageSmall},
+      {2, 101, 33, gWreckImageLarge},  {2, 101, 64, gWreckImageLarge},  {2, 101, 65, -1},
+      {0, 101, 32, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "state " << c.state << ", image kind " << c.imageKind << ", size "
+                                    << c.size);
+    gMapEnemies[4] = MapEnemy{100, 1, 1, 120, c.imageKind, c.size, c.state};
+    KitTestClearCalls();
+    DrawMapEnemies();
+    const std::vector<KitCall> draws = CallsOf(KitOp::DrawImage);
+    if (c.image == -1) {
+      EXPECT_TRUE(draws.empty());
+      continue;
+    }
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].handle, c.image);
+    EXPECT_EQ(draws[0].x, -31);  // the tiles' parallax: column 1 at player x 440
+    EXPECT_EQ(draws[0].y, 120);
+  }
+}
+
 TEST_F(MapEnemies, ScrolledMapEnemiesAreFreedOnceTheyReachY500) {
   struct Case {
     int state, y, stateAfter;
   } cases[] = {
       {1, 499, 1}, {1, 500, 0}, {2, 499, 2}, {2, 500, 0}, {2, 650, 0}, {1, -64, 1},
   };
+  gMapEnemyImage101 = KitTestMakeImage(32, 32, 0xFF100000u);
+  gWreckImageSmall = KitTestMakeImage(32, 32, 0xFF400000u);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "state " << c.state << " at y " << c.y);
     gMapEnemies[0] = MapEnemy{100, 1, 3, c.y, 101, 32, c.state};
+    KitTestClearCalls();
     DrawMapEnemies();
     EXPECT_EQ(gMapEnemies[0].state, c.stateAfter);
+    // Drawn in the pass that frees it, too.
+    ASSERT_EQ(CallsOf(KitOp::DrawImage).size(), 1u);
+    EXPECT_EQ(CallsOf(KitOp::DrawImage)[0].y, c.y);
   }
   gMapEnemies[0] = MapEnemy{100, 1, 3, 499, 101, 32, 2};
   ScrollMapEnemy(0);
