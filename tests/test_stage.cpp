@@ -1,4 +1,5 @@
 // The stage loop and the main sequence, played headless with scripted input.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -97,6 +98,11 @@ TEST_F(Stage, ClearedOnItsFrameNumbered9200) {
   const std::vector<KitOp> expected = {KitOp::StopSound, KitOp::StopSound, KitOp::StopSound, KitOp::Present,
                                        KitOp::Wait};
   EXPECT_EQ(ending, expected);
+  // Three distinct loaded musics, so that the order below means something.
+  EXPECT_GT(std::min({gStartJingle, gStageMusic, gPowerUpMusic}), 0);
+  EXPECT_NE(gStartJingle, gStageMusic);
+  EXPECT_NE(gStageMusic, gPowerUpMusic);
+  EXPECT_NE(gStartJingle, gPowerUpMusic);
   EXPECT_EQ(StoppedSounds(), ThreeMusics(1));
   ASSERT_EQ(images.size(), 2u);
   EXPECT_EQ(images[0].handle, gClearImage);
