@@ -2,6 +2,8 @@
 // synthesized here. Each is measured before it counts as made: length, peak, a one-shot's
 // silent ends, a loop's seam, and for an MP3 the decoded length, which must equal the source's
 // or the loop would drift and click.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -21,7 +23,8 @@ using namespace audio;
 
 struct Sound {
   const char* name;
-  Buffer (*make)();
+  Buffer (*make)(int startBar);
+  int loopBars;  // 0 for a sound played once
   bool mp3;
   double peak;  // level the mix is scaled to
   Limits limits;
@@ -31,11 +34,11 @@ struct Sound {
 // (two hits in one frame) among them, three plays of each sound at once, over the music. That
 // sums to about 0.7 of full scale without the music and only grazes full scale with it.
 const Sound kSounds[] = {
-    {"tama.wav", ShotSound, false, 0.20, {0.08, 0.30, 0.3, false}},
-    {"teki.wav", HitSound, false, 0.25, {0.08, 0.30, 0.3, false}},
-    {"start.mp3", StartJingle, true, 0.60, {3.0, 5.0, 0.8, false}},
-    {"normal.mp3", StageMusic, true, 0.60, {20.0, 60.0, 0.8, true}},
-    {"item.wav", PowerUpMusic, false, 0.60, {20.0, 60.0, 0.8, true}},
+    {"tama.wav", [](int) { return ShotSound(); }, 0, false, 0.20, {0.08, 0.30, 0.3, false}},
+    {"teki.wav", [](int) { return HitSound(); }, 0, false, 0.25, {0.08, 0.30, 0.3, false}},
+    {"start.mp3", [](int) { return StartJingle(); }, 0, true, 0.60, {3.0, 5.0, 0.8, false}},
+    {"normal.mp3", StageMusic, kStageMusicBars, true, 0.60, {20.0, 60.0, 0.8, true}},
+    {"item.wav", PowerUpMusic, kPowerUpMusicBars, false, 0.60, {20.0, 60.0, 0.8, true}},
 };
 
 std::string Describe(const Measurement& m, bool loop) {
@@ -55,12 +58,27 @@ bool Report(const std::string& what, const Measurement& m, const Limits& limits)
   return problems.empty();
 }
 
+// A loop played from its middle bar must be the same sound turned round by half its length.
+// That holds only if every note tail and echo that runs past the end is heard at the start, and
+// no effect in the mix keeps state across the seam: the one-sample seam jump cannot tell a cut
+// tail from the hi-hats' noise, this can. Returns the largest difference, relative to the peak.
+double TurnError(const Sound& sound, const Buffer& mix) {
+  const int half = sound.loopBars / 2;
+  const Buffer turned = sound.make(half);
+  if (turned.size() != mix.size()) return 1.0;
+  const size_t shift = mix.size() / static_cast<size_t>(sound.loopBars) * static_cast<size_t>(half);
+  double error = 0.0;
+  for (size_t i = 0; i < mix.size(); ++i)
+    error = std::max(error, std::fabs(turned[i] - mix[(i + shift) % mix.size()]));
+  return error / std::max(Peak(mix), 1e-12);
+}
+
 // Makes, checks and writes one sound; false if anything failed.
 bool MakeSound(const Sound& sound, const std::filesystem::path& folder) {
   const std::string label = std::string("MUSIC/") + sound.name;
   Buffer mix;
   try {
-    mix = sound.make();
+    mix = sound.make(0);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "audio: %s: %s\n", label.c_str(), e.what());
     return false;
@@ -68,6 +86,22 @@ bool MakeSound(const Sound& sound, const std::filesystem::path& folder) {
   const std::vector<int16_t> pcm = ToPcm16(mix, sound.peak);
   const Measurement source = Measure(pcm);
   bool ok = Report(label, source, sound.limits);
+  if (sound.loopBars > 0) {
+    double error = 1.0;
+    try {
+      error = TurnError(sound, mix);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "audio: %s: %s\n", label.c_str(), e.what());
+    }
+    std::printf("%s: played from bar %d it differs from itself turned round by %.1e of its peak\n", label.c_str(),
+                sound.loopBars / 2 + 1, error);
+    // Far below one step of 16-bit output.
+    if (error > 1e-6) {
+      std::fprintf(stderr, "audio: %s is not seamless: played from its middle bar it differs by %.6f of its peak\n",
+                   label.c_str(), error);
+      ok = false;
+    }
+  }
 
   // An absolute path, so that lame can never take a file name for an option.
   const std::string path = std::filesystem::absolute(folder / sound.name).string();

@@ -33,11 +33,11 @@ constexpr double kLeadInSeconds = 0.01;
 
 Buffer StartJingle() {
   const Grid grid = Grid::ForTempo(150.0);
-  const long length = grid.At(2 * kStepsPerBar + 10);
+  const long length = grid.Length(2 * kStepsPerBar + 10);
 
   Track lead(length, false);
   PlayMelody(lead, LeadVoice(), grid, ParseMelody(kLead, 0), 1.0, 0.9);
-  ApplyEcho(lead, grid.At(3), 0.3, 0.3, 3000.0);
+  ApplyEcho(lead, grid.Length(3), 0.3, 0.3, 3000.0);
 
   Track harmony(length, false);
   PlayMelody(harmony, HarmonyVoice(), grid, ParseMelody(kHarmony, 0), 1.3, 0.9);

@@ -7,7 +7,7 @@ namespace audio {
 
 namespace {
 
-constexpr int kBars = 16;
+constexpr int kBars = kPowerUpMusicBars;
 
 const char* const kChords =
     "Dm C  Bb A | Dm C  Bb A |"
@@ -49,9 +49,9 @@ void PlayDrums(Track& drums, const Grid& grid) {
 
 }  // namespace
 
-Buffer PowerUpMusic() {
-  const Grid grid = Grid::ForTempo(150.0);
-  const long length = grid.At(kBars * kStepsPerBar);
+Buffer PowerUpMusic(int startBar) {
+  const Grid grid = Grid::ForTempo(150.0, -startBar);
+  const long length = grid.Length(kBars * kStepsPerBar);
   const std::vector<Chord> chords = ParseChords(kChords);
   const std::vector<Note> melody = ParseMelody(kLead, 0);
   CheckFits(chords, melody, kBars);
@@ -60,7 +60,7 @@ Buffer PowerUpMusic() {
   leadVoice.cutoff = 2000.0;  // the line sits an octave higher than in the stage tune
   Track lead(length, true);
   PlayMelody(lead, leadVoice, grid, melody, 1.0, 0.95);
-  ApplyEcho(lead, grid.At(3), 0.28, 0.3, 3000.0);
+  ApplyEcho(lead, grid.Length(3), 0.28, 0.3, 3000.0);
 
   // The second half doubles the line an octave down.
   std::vector<Note> lower;
@@ -74,7 +74,7 @@ Buffer PowerUpMusic() {
 
   Track arp(length, true);
   PlayArp(arp, grid, chords, 0, kBars, "0123432101234321", 0.8);
-  ApplyEcho(arp, grid.At(3), 0.25, 0.3, 2500.0);
+  ApplyEcho(arp, grid.Length(3), 0.25, 0.3, 2500.0);
 
   Track pad(length, true);
   PlayPad(pad, grid, chords, 8, 8, 1.0);

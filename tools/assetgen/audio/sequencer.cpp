@@ -6,7 +6,9 @@
 
 namespace audio {
 
-long Grid::At(double step) const { return std::lround(step * samplesPerStep); }
+long Grid::At(double step) const { return std::lround((step + offsetSteps) * samplesPerStep); }
+
+long Grid::Length(double steps) const { return std::lround(steps * samplesPerStep); }
 
 namespace {
 

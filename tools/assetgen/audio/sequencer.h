@@ -18,9 +18,13 @@ constexpr int kStepsPerBar = 16;
 
 struct Grid {
   double samplesPerStep;
+  double offsetSteps = 0.0;  // moves the whole tune along, to check that a loop is seamless
 
-  static Grid ForTempo(double beatsPerMinute) { return Grid{kRate * 60.0 / (beatsPerMinute * 4.0)}; }
-  long At(double step) const;  // sample index of a step
+  static Grid ForTempo(double beatsPerMinute, int offsetBars = 0) {
+    return Grid{kRate * 60.0 / (beatsPerMinute * 4.0), static_cast<double>(offsetBars * kStepsPerBar)};
+  }
+  long At(double step) const;       // sample index of a step
+  long Length(double steps) const;  // samples in a span of steps
   double Seconds(double steps) const { return steps * samplesPerStep / kRate; }
 };
 

@@ -10,7 +10,7 @@ namespace audio {
 
 namespace {
 
-constexpr int kBars = 24;
+constexpr int kBars = kStageMusicBars;
 
 const char* const kChords =
     "Dm Bb C  A  |"                  // groove
@@ -68,9 +68,9 @@ void PlayDrums(Track& drums, const Grid& grid) {
 
 }  // namespace
 
-Buffer StageMusic() {
-  const Grid grid = Grid::ForTempo(135.0);
-  const long length = grid.At(kBars * kStepsPerBar);
+Buffer StageMusic(int startBar) {
+  const Grid grid = Grid::ForTempo(135.0, -startBar);
+  const long length = grid.Length(kBars * kStepsPerBar);
   const std::vector<Chord> chords = ParseChords(kChords);
   const std::vector<Note> melody = ParseMelody(kLead, 4 * kStepsPerBar);
   const std::vector<Note> harmonyLine = ParseMelody(kHarmony, 12 * kStepsPerBar);
@@ -79,7 +79,7 @@ Buffer StageMusic() {
 
   Track lead(length, true);
   PlayMelody(lead, LeadVoice(), grid, melody, 1.0, 0.95);
-  ApplyEcho(lead, grid.At(3), 0.3, 0.35, 3000.0);
+  ApplyEcho(lead, grid.Length(3), 0.3, 0.35, 3000.0);
 
   Track harmony(length, true);
   PlayMelody(harmony, HarmonyVoice(), grid, harmonyLine, 1.0, 0.98);
@@ -95,7 +95,7 @@ Buffer StageMusic() {
   PlayArp(arp, grid, chords, 4, 8, "0.2.3.2.0.2.3.2.", 0.7);
   PlayArp(arp, grid, chords, 12, 8, "3212321232123212", 0.6);
   PlayArp(arp, grid, chords, 20, 4, "0123210123210123", 0.8);
-  ApplyEcho(arp, grid.At(3), 0.25, 0.3, 2500.0);
+  ApplyEcho(arp, grid.Length(3), 0.25, 0.3, 2500.0);
 
   Track pad(length, true);
   PlayPad(pad, grid, chords, 12, 8, 1.0);
