@@ -1,5 +1,6 @@
 // The map file reader and the scrolling map layer.
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -299,8 +300,19 @@ TEST_F(ScrollingMap, TilesAbove100EndTheProgramOnlyOnceDrawn) {
   Scroll((480 - 319) * 32);
   ASSERT_EQ(gScrollRow, 319);
   ASSERT_EQ(gScrollPixel, 0);
+  // The child ends in mid-run with the kit up; a leak check at its exit would replace the
+  // status under test, and says nothing about the map.
+  const char* lsan = std::getenv("LSAN_OPTIONS");
+  const std::string lsanBefore = lsan ? lsan : "";
+  const bool hadLsan = lsan != nullptr;
+  setenv("LSAN_OPTIONS", (lsanBefore + ":detect_leaks=0").c_str(), 1);
   EXPECT_EXIT(DrawScrollingMap(), ::testing::ExitedWithCode(235),
               "MAP/test2.txt.*101.*row 300, column 6");
+  if (hadLsan) {
+    setenv("LSAN_OPTIONS", lsanBefore.c_str(), 1);
+  } else {
+    unsetenv("LSAN_OPTIONS");
+  }
 
   // Row 100 lies beyond every row a stage draws.
   gMap[300][6] = 0;
