@@ -79,38 +79,108 @@ TEST_F(Effects, ExplosionPlacementBySize) {
   }
 }
 
-// The cell drawn in each frame after the start (the record's frame after the step), and the
-// frame in which the flag drops.
+// Cell sheets with handles that tell the cells apart in the call log.
+void NumberCells() {
+  for (int i = 0; i < 5; i++) gHitSparkImages[i] = 100 + i;
+  for (int i = 0; i < 16; i++) gExplosionImages[i] = 200 + i;
+}
+
 TEST_F(Effects, SparkTimeline) {
-  gHitSparks[4] = {10, 20, 0, 0, 1};
-  const int cells[] = {0, 1, 2, 3, 4};
-  for (int f = 0; f < 5; f++) {
+  NumberCells();
+  gHitSparks[4] = {10.9, -3.7, 0, 0, 1};
+  for (int f = 1; f <= 5; f++) {
+    KitTestClearCalls();
     UpdateHitSparks();
-    EXPECT_EQ(gHitSparks[4].frame, cells[f]) << "frame " << f + 1;
-    EXPECT_EQ(gHitSparks[4].active, f < 4 ? 1 : 0) << "frame " << f + 1;
+    const auto drawn = CallsOf(KitOp::DrawImage);
+    ASSERT_EQ(drawn.size(), 1u) << "frame " << f;
+    EXPECT_EQ(drawn[0].handle, 100 + f - 1) << "frame " << f;
+    EXPECT_EQ(drawn[0].x, 10);
+    EXPECT_EQ(drawn[0].y, -3);  // toward zero
+    EXPECT_EQ(drawn[0].type, 1);
+    EXPECT_EQ(gHitSparks[4].active, f < 5 ? 1 : 0) << "frame " << f;
   }
-  UpdateHitSparks();  // retired: untouched
-  EXPECT_EQ(gHitSparks[4].frame, 4);
-  EXPECT_EQ(gHitSparks[4].x, 10);
+  KitTestClearCalls();
+  UpdateHitSparks();
+  EXPECT_TRUE(CallsOf(KitOp::DrawImage).empty());
 }
 
 TEST_F(Effects, ExplosionTimeline) {
-  gExplosions[0] = {10, 20, 0, 0, 1};
+  NumberCells();
+  gExplosions[0] = {10.5, 20.5, 0, 0, 1};
   gMapExplosions[0] = {3, 100, 32, 0, 0, 1};
   for (int f = 1; f <= 76; f++) {
+    KitTestClearCalls();
     UpdateExplosions();
     UpdateMapExplosions();
     const int cell = f <= 75 ? (f - 1) / 5 : 15;
-    ASSERT_EQ(gExplosions[0].frame, cell) << "frame " << f;
-    ASSERT_EQ(gExplosions[0].active, f < 76 ? 1 : 0) << "frame " << f;
-    ASSERT_EQ(gMapExplosions[0].frame, cell) << "frame " << f;
-    ASSERT_EQ(gMapExplosions[0].active, f < 76 ? 1 : 0) << "frame " << f;
+    const auto drawn = CallsOf(KitOp::DrawImage);
+    ASSERT_EQ(drawn.size(), 2u) << "frame " << f;
+    ASSERT_EQ(drawn[0].handle, 200 + cell) << "frame " << f;
+    ASSERT_EQ(drawn[0].x, 10);
+    ASSERT_EQ(drawn[0].y, 20);
+    ASSERT_EQ(drawn[1].handle, 200 + cell) << "frame " << f;
     // Map explosions scroll with the map, also in the frame that retires them.
-    ASSERT_EQ(gMapExplosions[0].y, 100 + f);
+    ASSERT_EQ(drawn[1].y, 100 + f - 1 - 32) << "frame " << f;
+    ASSERT_EQ(gExplosions[0].active, f < 76 ? 1 : 0) << "frame " << f;
+    ASSERT_EQ(gMapExplosions[0].active, f < 76 ? 1 : 0) << "frame " << f;
   }
-  UpdateMapExplosions();
   EXPECT_EQ(gMapExplosions[0].y, 176);
-  EXPECT_EQ(gExplosions[0].x, 10);  // explosions stay put
+  KitTestClearCalls();
+  UpdateExplosions();
+  UpdateMapExplosions();
+  EXPECT_TRUE(CallsOf(KitOp::DrawImage).empty());
+}
+
+TEST_F(Effects, MapExplosionPlacementFollowsThePlayer) {
+  struct Case {
+    int size, playerX;
+    bool drawn;
+    int x, y;
+  };
+  // Column 0, y 100. Up to 32 the cell is centred on the tile; above 32, 88 is added after
+  // truncating the shifted column edge; above 64 nothing shows.
+  const Case cases[] = {
+      {32, 80, true, 35, 68},  {32, 174, true, 1, 68},  {0, 80, true, 35, 68},
+      {-7, 174, true, 1, 68},  {33, 80, true, 60, 100}, {33, 174, true, 26, 100},
+      {64, 80, true, 60, 100}, {64, 174, true, 26, 100}, {65, 80, false, 0, 0},
+      {65, 174, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::memset(gMapExplosions, 0, sizeof gMapExplosions);
+    gMapExplosions[9] = {0, 100, c.size, 0, 0, 1};
+    gPlayerX = c.playerX;
+    KitTestClearCalls();
+    UpdateMapExplosions();
+    SCOPED_TRACE(testing::Message() << "size " << c.size << " player " << c.playerX);
+    const auto drawn = CallsOf(KitOp::DrawImage);
+    ASSERT_EQ(drawn.size(), c.drawn ? 1u : 0u);
+    if (c.drawn) {
+      EXPECT_EQ(drawn[0].x, c.x);
+      EXPECT_EQ(drawn[0].y, c.y);
+    }
+    EXPECT_EQ(gMapExplosions[9].y, 101);
+  }
+}
+
+TEST_F(Effects, MapExplosionXInAFurtherColumn) {
+  // Column 7 at player x 300: 224 - 108.46 = 115.54.
+  gPlayerX = 300;
+  gMapExplosions[0] = {7, 50.0, 20, 0, 0, 1};
+  gMapExplosions[1] = {7, 50.0, 50, 0, 0, 1};
+  UpdateMapExplosions();
+  const auto drawn = CallsOf(KitOp::DrawImage);
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0].x, 179);  // 115.54 - 32 + 96
+  EXPECT_EQ(drawn[1].x, 203);  // 115 + 88
+}
+
+TEST_F(Effects, SparkCellReachesTheBackBuffer) {
+  gHitSparkImages[0] = KitTestMakeImage(8, 8, 0xFFFF8000u);
+  gHitSparks[0] = {300, 200, 0, 0, 1};
+  UpdateHitSparks();
+  EXPECT_EQ(KitTestPixel(300, 200) & 0xFFFFFFu, 0xFF8000u);
+  EXPECT_EQ(KitTestPixel(307, 207) & 0xFFFFFFu, 0xFF8000u);
+  EXPECT_EQ(KitTestPixel(308, 200) & 0xFFFFFFu, 0u);
 }
 
 TEST_F(Effects, LargeMapExplosionStillRunsItsCourse) {

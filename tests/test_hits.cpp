@@ -75,8 +75,15 @@ TEST_F(Hits, OneShotDestroysThreeOverlappingEnemies) {
   PlaceEnemy(9, 190.0, 210.0, 1);
   PlaceEnemy(10, 400.0, 400.0, 1);  // elsewhere
   gScore = 1000;
+  gHitSound = 12;
   Shoot(0, 200, 200);
   HitTestShotsVsEnemies();
+  const auto sounds = CallsOf(KitOp::StartSound);
+  ASSERT_EQ(sounds.size(), 6u);  // a hit and a kill for each
+  for (const KitCall& c : sounds) {
+    EXPECT_EQ(c.handle, 12);
+    EXPECT_EQ(c.type, kPlayOnce);
+  }
   EXPECT_EQ(gScore, 1900);
   EXPECT_EQ(gHitCount, 3);
   EXPECT_EQ(Live(gHitSparks, kMaxHitSparks), 3);
@@ -235,6 +242,30 @@ TEST_F(Hits, DestroyedMapEnemyBecomesAWreckAndWrecksAreNeverHit) {
   HitTestShotsVsEnemies();
   EXPECT_EQ(gMapEnemies[0].hp, 0);
   EXPECT_EQ(gScore, 300);
+}
+
+TEST_F(Hits, DestroyedMapEnemyExplodesAfterItsSpark) {
+  // One shot kills an enemy and then a map enemy: spark x, y, explosion x, y, then the map
+  // enemy's spark x, y and its explosion's one jitter.
+  gPlayerX = 200;
+  gHitSound = 3;
+  PlaceEnemy(0, 200.0, 300.0, 1);
+  PlaceMapEnemy(6, 5, 280, 40, 1);
+  Shoot(0, 200, 300);
+  const std::uint32_t start = GetRandomState();
+  int v[7];
+  for (int& x : v) x = RandomRange(-5, 5);
+  SetRandomState(start);
+  HitTestShotsVsEnemies();
+  EXPECT_EQ(gHitSparks[1].x, 200 + v[4]);
+  EXPECT_EQ(gHitSparks[1].y, 300 + v[5]);
+  const MapExplosion& boom = gMapExplosions[0];
+  EXPECT_EQ(boom.active, 1);
+  EXPECT_EQ(boom.col, 5.0);
+  EXPECT_EQ(boom.size, 40);
+  EXPECT_EQ(boom.y, v[6] + 280 - 20);
+  EXPECT_EQ(gMapEnemies[6].state, 2);
+  EXPECT_EQ(CallsOf(KitOp::StartSound).size(), 4u);
 }
 
 TEST_F(Hits, ShotThatHitAnEnemyGoesOnToTheMapEnemies) {

@@ -125,3 +125,158 @@ TEST_F(PlayerShots, PressAloneDoesNotFireWhenPoweredUp) {
 }
 
 }  // namespace
+
+namespace {
+
+class Mouse : public GameTest {
+ protected:
+  // One play frame's mouse and shot steps after the scripted input has been pumped.
+  static void PlayFrame() {
+    PumpMessages();
+    UpdatePlayerFromMouse();
+    UpdatePlayerShots();
+  }
+};
+
+TEST_F(Mouse, PlayerFollowsTheCursorInsideTheRectangleOnly) {
+  struct Case {
+    int x, y;
+    bool moves;
+  };
+  const Case cases[] = {
+      {80, 200, true},   {440, 200, true},  {200, 31, true},   {200, 481, true},
+      {80, 31, true},    {440, 481, true},  {79, 200, false},  {441, 200, false},
+      {200, 30, false},  {200, 482, false}, {-10, -10, false}, {900, 600, false},
+  };
+  for (const Case& c : cases) {
+    gPlayerX = 174;
+    gPlayerY = 400;
+    KitTestSetCursor(c.x, c.y);
+    PumpMessages();
+    UpdatePlayerFromMouse();
+    SCOPED_TRACE(testing::Message() << "cursor " << c.x << "," << c.y);
+    EXPECT_EQ(gMouseX, c.x);
+    EXPECT_EQ(gMouseY, c.y);
+    EXPECT_EQ(gPlayerX, c.moves ? c.x : 174);
+    EXPECT_EQ(gPlayerY, c.moves ? c.y : 400);
+  }
+}
+
+TEST_F(Mouse, ClickOutsideFiresAtTheLastAcceptedPoint) {
+  gShotImage = 77;
+  gShotSound = 5;
+  KitTestSetCursor(200, 300);
+  PlayFrame();
+  KitTestSetCursor(600, 300);
+  KitTestClick(kMouseLeft);
+  KitTestClearCalls();
+  PlayFrame();
+  EXPECT_EQ(gPlayerX, 200);
+  EXPECT_EQ(gShots[0].x, 200);
+  EXPECT_EQ(gShots[0].y, 300);
+
+  const auto sounds = CallsOf(KitOp::StartSound);
+  ASSERT_EQ(sounds.size(), 1u);
+  EXPECT_EQ(sounds[0].handle, 5);
+  EXPECT_EQ(sounds[0].type, kPlayOnce);
+  const auto images = CallsOf(KitOp::DrawImage);
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].handle, 77);
+  EXPECT_EQ(images[0].x, 192);
+  EXPECT_EQ(images[0].y, 292);
+  EXPECT_EQ(images[0].type, 1);
+  const auto beams = CallsOf(KitOp::DrawSegment);
+  ASSERT_EQ(beams.size(), 2u);
+  const int fromX[] = {64, 448};
+  for (int k = 0; k < 2; k++) {
+    EXPECT_EQ(beams[k].x, fromX[k]);
+    EXPECT_EQ(beams[k].y, 450);
+    EXPECT_EQ(beams[k].x2, 200);
+    EXPECT_EQ(beams[k].y2, 300);
+    EXPECT_EQ(beams[k].color, PackColor(255, 255, 255));
+    EXPECT_EQ(beams[k].type, 1);
+  }
+  // Shot image, then its two beams.
+  const auto& calls = KitTestCalls();
+  std::vector<KitOp> drawn;
+  for (const KitCall& c : calls)
+    if (c.op == KitOp::DrawImage || c.op == KitOp::DrawSegment) drawn.push_back(c.op);
+  EXPECT_EQ(drawn, (std::vector<KitOp>{KitOp::DrawImage, KitOp::DrawSegment, KitOp::DrawSegment}));
+}
+
+TEST_F(Mouse, HeldButtonFiresOnceAndAShortClickStillCounts) {
+  KitTestSetCursor(200, 300);
+  KitTestMouse(kMouseLeft, true);
+  for (int f = 0; f < 4; f++) PlayFrame();
+  EXPECT_EQ(CallsOf(KitOp::StartSound).size(), 1u);
+  KitTestMouse(kMouseLeft, false);
+  PlayFrame();
+  KitTestClick(kMouseLeft);  // pressed and released between two frames
+  PlayFrame();
+  PlayFrame();
+  EXPECT_EQ(CallsOf(KitOp::StartSound).size(), 2u);
+}
+
+TEST_F(Mouse, MissedShotShowsTwoFramesWithBeamsFollowingThePlayer) {
+  KitTestSetCursor(200, 300);
+  KitTestClick(kMouseLeft);
+  PlayFrame();
+  KitTestSetCursor(250, 350);
+  KitTestClearCalls();
+  PlayFrame();
+  const auto images = CallsOf(KitOp::DrawImage);
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].x, 192);  // the shot stays where it was fired
+  EXPECT_EQ(images[0].y, 292);
+  const auto beams = CallsOf(KitOp::DrawSegment);
+  ASSERT_EQ(beams.size(), 2u);
+  for (const KitCall& b : beams) {
+    EXPECT_EQ(b.x2, 250);
+    EXPECT_EQ(b.y2, 350);
+  }
+  KitTestClearCalls();
+  PlayFrame();
+  EXPECT_TRUE(CallsOf(KitOp::DrawImage).empty());
+  EXPECT_TRUE(CallsOf(KitOp::DrawSegment).empty());
+}
+
+TEST_F(Mouse, ShotThatHitsShowsOneFrame) {
+  gEnemies[0].x = 200;
+  gEnemies[0].y = 300;
+  gEnemies[0].hp = 5;
+  gEnemies[0].active = 1;
+  KitTestSetCursor(200, 300);
+  KitTestClick(kMouseLeft);
+  PlayFrame();
+  HitTestShotsVsEnemies();
+  EXPECT_EQ(gEnemies[0].hp, 4);
+  KitTestClearCalls();
+  PlayFrame();
+  EXPECT_TRUE(CallsOf(KitOp::DrawImage).empty());
+  EXPECT_TRUE(CallsOf(KitOp::DrawSegment).empty());
+}
+
+TEST_F(Mouse, TwoLiveShotsDrawTheBeamsTwice) {
+  gShots[0] = {100, 100, 0, 1};
+  gShots[1] = {150, 150, 0, 1};
+  gPlayerX = 300;
+  gPlayerY = 200;
+  UpdatePlayerShots();
+  std::vector<KitOp> drawn;
+  for (const KitCall& c : KitTestCalls())
+    if (c.op == KitOp::DrawImage || c.op == KitOp::DrawSegment) drawn.push_back(c.op);
+  EXPECT_EQ(drawn, (std::vector<KitOp>{KitOp::DrawImage, KitOp::DrawSegment, KitOp::DrawSegment,
+                                       KitOp::DrawImage, KitOp::DrawSegment, KitOp::DrawSegment}));
+}
+
+TEST_F(Mouse, BeamsReachThePlayerPointInTheBackBuffer) {
+  gShots[0] = {300, 200, 0, 1};
+  gPlayerX = 300;
+  gPlayerY = 200;
+  UpdatePlayerShots();
+  for (auto [x, y] : {std::pair{64, 450}, std::pair{448, 450}, std::pair{300, 200}})
+    EXPECT_EQ(KitTestPixel(x, y) & 0xFFFFFFu, 0xFFFFFFu) << x << "," << y;
+  EXPECT_EQ(KitTestPixel(300, 450) & 0xFFFFFFu, 0u);
+}
+
+}  // namespace
