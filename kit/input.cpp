@@ -231,10 +231,18 @@ void EndPump() {
   gPad.latched = gPad.down | gPad.pressed;
   if (gRuntime.window && !gCursorScripted) {
     // The system pointer, so that the position is known outside the window too.
-    int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
-    SDL_GetGlobalMouseState(&globalX, &globalY);
-    SDL_GetWindowPosition(gRuntime.window, &windowX, &windowY);
-    ScreenFromWindow(globalX - windowX, globalY - windowY, &gCursorX, &gCursorY);
+    int x = 0, y = 0;
+    if (QueryPointerX11(&x, &y)) {
+      ScreenFromWindow(x, y, &gCursorX, &gCursorY);
+    } else if (SDL_GetMouseFocus() == gRuntime.window) {
+      SDL_GetMouseState(&x, &y);
+      ScreenFromWindow(x, y, &gCursorX, &gCursorY);
+    } else {
+      int windowX = 0, windowY = 0;
+      SDL_GetGlobalMouseState(&x, &y);
+      SDL_GetWindowPosition(gRuntime.window, &windowX, &windowY);
+      ScreenFromWindow(x - windowX, y - windowY, &gCursorX, &gCursorY);
+    }
   }
 }
 

@@ -151,6 +151,8 @@ void ResetInput();
 void OpenControllers();
 void CloseControllers();
 void ScreenFromWindow(int windowX, int windowY, int* screenX, int* screenY);
+// The pointer relative to the window from the X server; false when not on X11.
+bool QueryPointerX11(int* windowX, int* windowY);
 
 // Uploads the back buffer and shows it; Redisplay shows the last upload again.
 void ShowBackBuffer();
