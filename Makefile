@@ -36,9 +36,19 @@ assets: deps-tools
 	cmake --build build -j $(JOBS) --target assetgen
 	./build/tools/assetgen/assetgen data
 
+# Builds the two fuzz targets and runs each for FUZZ_SECONDS on all cores, from the committed
+# seeds (tests/fuzz/<reader>/) into a working corpus under build-fuzz/. An input that crashes or
+# hangs is left in build-fuzz/artifacts/: add it under tests/fuzz/<reader>/ as a regression case.
+FUZZ_SECONDS ?= 60
 fuzz: deps-tools deps-test
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DVELKORAND_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_story fuzz_map
+	mkdir -p build-fuzz/artifacts build-fuzz/corpus/story build-fuzz/corpus/map
+	for reader in story map; do \
+	  (cd build-fuzz && ./tests/fuzz/fuzz_$$reader -fork=$(JOBS) -max_total_time=$(FUZZ_SECONDS) \
+	    -timeout=10 -close_fd_mask=2 -artifact_prefix=artifacts/$$reader- \
+	    corpus/$$reader ../tests/fuzz/$$reader) || exit 1; \
+	done
 
 deps:
 	$(call install_missing,$(RUN_PACKAGES))
