@@ -136,7 +136,8 @@ Canvas Manta(bool charged) {
   return img;
 }
 
-// The boss: a crimson battleship with a reactor core, two heavy guns and a ring of armour.
+// The boss: a crimson battleship with a reactor core, two heavy guns, wing turrets and engine
+// pods aft.
 Canvas Boss() {
   const float c = 48;
   Relief r(96, 96, 3);
@@ -144,37 +145,52 @@ Canvas Boss() {
   Material crimson = M(170, 40, 52, 0.45f, 24, 0.04f);
   Material dark = M(56, 52, 66, 0.25f);
   Material gold = M(228, 184, 80, 0.7f, 34);
-  // Heavy guns forward.
-  r.Part(MirrorY(Rect(58, 26, 93, 33), c), dark, 1.5f, 3.5f, 2.5f, Profile::Dome);
-  r.Part(MirrorY(Rect(86, 25, 94, 34), c), steel, 2.0f, 4.0f, 2.0f, Profile::Dome);
+  // Heavy guns forward, with muzzle brakes.
+  r.Part(MirrorY(Rect(56, 25, 90, 34), c), dark, 1.5f, 4.0f, 3.0f, Profile::Dome);
+  r.Part(MirrorY(Rect(84, 23.5f, 94, 35.5f), c), steel, 2.0f, 4.5f, 2.0f, Profile::Dome);
+  r.Groove(MirrorY(Rect(88, 23.5f, 89, 35.5f), c), 0.8f);
+  for (int k = 0; k < 4; ++k) r.Part(MirrorY(Rect(62 + k * 5, 24, 64 + k * 5, 35), c), steel, 2.0f, 4.6f, 1.0f, Profile::Dome);
+  // Prongs at the bow.
+  r.Part(MirrorY(Poly({{96, 44}, {82, 40}, {80, 44.5f}}), c), steel, 1, 3, 1.5f);
   // Engine pods aft.
-  r.Part(MirrorY(RoundRect(2, 18, 26, 34, 5), c), steel, 0, 4, 4, Profile::Pillow);
-  r.Part(MirrorY(Rect(0.5f, 21, 4, 31), c), dark, 0, 3, 1);
-  // Side wings.
-  r.Part(MirrorY(Poly({{66, 36}, {44, 3}, {30, 3}, {30, 36}}), c), crimson, 0.5f, 3.0f, 3.0f);
-  r.Groove(MirrorY(Poly({{47, 8}, {33, 8}, {33, 9}, {47.6f, 9}}), c), 0.6f);
-  r.Groove(MirrorY(Poly({{51, 14}, {33, 14}, {33, 15}, {51.6f, 15}}), c), 0.6f);
-  r.Paint(MirrorY(Poly({{44, 3}, {30, 3}, {30, 6}, {46, 6}}), c), Rgb(228, 184, 80));
-  // Hull.
-  r.Part(MirrorPoly({{88, 48}, {80, 38}, {64, 30}, {34, 30}, {16, 36}, {8, 42}, {8, 48}}, c), steel, 1.5f, 5, 5, Profile::Pillow);
-  r.Part(MirrorPoly({{80, 48}, {72, 40}, {60, 35}, {38, 35}, {22, 40}, {16, 48}}, c), crimson, 4, 4, 4, Profile::Pillow);
-  r.Groove(Rect(22, 47.5f, 78, 48.5f), 0.8f);
+  r.Part(MirrorY(RoundRect(2, 17, 28, 35, 6), c), steel, 0, 5, 5, Profile::Pillow);
+  for (int k = 0; k < 4; ++k) r.Groove(MirrorY(Rect(8 + k * 5, 17, 9 + k * 5, 35), c), 0.6f);
+  r.Part(MirrorY(Rect(0.5f, 20, 4, 32), c), dark, 0, 3, 1);
+  // Wings with turrets.
+  r.Part(MirrorY(Poly({{68, 36}, {46, 2}, {28, 2}, {24, 10}, {30, 36}}), c), crimson, 0.5f, 3.0f, 3.0f);
+  r.Paint(MirrorY(Poly({{46, 2}, {28, 2}, {27, 5}, {48, 5}}), c), Rgb(228, 184, 80));
+  r.Groove(MirrorY(Poly({{50.5f, 9}, {30, 9}, {30, 10}, {51.2f, 10}}), c), 0.6f);
+  r.Groove(MirrorY(Poly({{56, 18}, {32, 18}, {32, 19}, {56.6f, 19}}), c), 0.6f);
+  r.Part(MirrorY(Rect(44, 12.2f, 62, 15.8f), c), dark, 4, 2.2f, 1.6f, Profile::Dome);
+  r.Part(MirrorY(Circle(43, 14, 6), c), steel, 3, 5, 6, Profile::Dome);
+  r.Emit(MirrorY(Circle(44.5f, 12.5f, 1.2f), c), Rgb(255, 90, 60));
+  // Hull in two layers, with armour bands.
+  r.Part(MirrorPoly({{90, 48}, {82, 38}, {64, 29}, {34, 29}, {14, 35}, {6, 42}, {6, 48}}, c), steel, 1.5f, 5, 5, Profile::Pillow);
+  r.Part(MirrorPoly({{82, 48}, {74, 40}, {60, 34.5f}, {38, 34.5f}, {20, 40}, {14, 48}}, c), crimson, 4, 4, 4, Profile::Pillow);
+  for (int k = 0; k < 3; ++k) r.Groove(Rect(24 + k * 6, 36, 25 + k * 6, 60), 0.7f);
+  r.Groove(Rect(64, 47.5f, 80, 48.5f), 0.8f);
   // Reactor ring and core.
   r.Part(Circle(50, c, 14), gold, 6, 3, 3, Profile::Dome);
+  for (int k = 0; k < 8; ++k) {
+    float a = k * 3.14159265f / 4;
+    r.Groove(Capsule(50 + std::cos(a) * 11.5f, c + std::sin(a) * 11.5f, 50 + std::cos(a) * 14, c + std::sin(a) * 14, 0.6f), 0.8f);
+  }
   r.Part(Circle(50, c, 10.5f), dark, 7, 1.5f, 1.5f);
   r.Emit(Circle(50, c, 8), Rgb(255, 110, 60));
   r.Emit(Circle(50, c, 5), Rgb(255, 220, 150));
   r.Emit(Circle(50, c, 2.5f), kHot);
   // Bridge.
   r.Part(Ellipse(72, c, 7, 4.5f), M(80, 200, 240, 0.9f, 40), 7, 2.5f, 3, Profile::Dome);
-  for (int i = 0; i < 4; ++i) r.Emit(MirrorY(Circle(36.0f + i * 6, 11, 1.1f), c), Rgb(140, 255, 200));
-  r.Emit(MirrorY(Rect(0, 22.5f, 1.5f, 29.5f), c), Rgb(120, 210, 255));
+  for (int i = 0; i < 4; ++i) r.Emit(MirrorY(Circle(32.0f + i * 5, 7.5f, 1.0f), c), Rgb(140, 255, 200));
+  r.Emit(MirrorY(Rect(0, 21.5f, 1.5f, 30.5f), c), Rgb(120, 210, 255));
   Lighting li = Flier();
   li.outlineWidth = 1.3f;
   Canvas img = r.Render(li);
   GlowDisc(img, 50, c, 18, Rgb(255, 120, 60), 0.45f);
-  GlowDisc(img, 1, 22.5f + 3.5f, 7, Rgb(120, 200, 255), 0.9f);
-  GlowDisc(img, 1, 96 - 26.0f, 7, Rgb(120, 200, 255), 0.9f);
+  GlowDisc(img, 1, 26, 8, Rgb(120, 200, 255), 1.0f);
+  GlowDisc(img, 1, 70, 8, Rgb(120, 200, 255), 1.0f);
+  GlowDisc(img, 44.5f, 12.5f, 3, Rgb(255, 90, 60), 0.6f);
+  GlowDisc(img, 44.5f, 83.5f, 3, Rgb(255, 90, 60), 0.6f);
   return img;
 }
 

@@ -35,20 +35,18 @@ Canvas Turret(const StageLook& s) {
     r.Part(Circle(16 + std::cos(a) * 10.5f, 16 + std::sin(a) * 10.5f, 1.1f), Mat(s.concrete, 0.5f), 1.6f, 0.5f, 0.6f, Profile::Dome);
   }
   // Twin barrels pointing down.
-  r.Part(Rect(12.2f, 16, 14.8f, 30.5f), Mat(Rgb(70, 70, 78), 0.5f, 24, 0), 3.0f, 1.8f, 1.3f, Profile::Dome);
-  r.Part(Rect(17.2f, 16, 19.8f, 30.5f), Mat(Rgb(70, 70, 78), 0.5f, 24, 0), 3.0f, 1.8f, 1.3f, Profile::Dome);
-  r.Part(Rect(11.8f, 27, 15.2f, 30.8f), Mat(Rgb(50, 50, 58)), 3.2f, 1.8f, 0.8f);
-  r.Part(Rect(16.8f, 27, 20.2f, 30.8f), Mat(Rgb(50, 50, 58)), 3.2f, 1.8f, 0.8f);
+  r.Part(Rect(11.6f, 16, 14.6f, 31), Mat(Rgb(96, 96, 106), 0.55f, 24, 0), 3.0f, 2.2f, 1.5f, Profile::Dome);
+  r.Part(Rect(17.4f, 16, 20.4f, 31), Mat(Rgb(96, 96, 106), 0.55f, 24, 0), 3.0f, 2.2f, 1.5f, Profile::Dome);
+  r.Part(Rect(11.2f, 26.5f, 15.0f, 31.2f), Mat(Rgb(60, 60, 68)), 3.3f, 2.2f, 0.8f);
+  r.Part(Rect(17.0f, 26.5f, 20.8f, 31.2f), Mat(Rgb(60, 60, 68)), 3.3f, 2.2f, 0.8f);
   // Turret dome.
-  r.Part(Circle(16, 15, 8.6f), Mat(s.armour, 0.45f, 22), 1.6f, 5.0f, 8.6f, Profile::Dome);
-  r.Paint(Ring(16, 15, 6.0f, 6.9f), s.trim);
-  r.Part(Rect(13, 9.5f, 19, 13), Mat(s.armourDark, 0.5f), 5.5f, 1.0f, 0.6f);
-  Lighting li = Ground();
-  Canvas img = r.Render(li);
-  r.Emit(Circle(16, 11.2f, 0.9f), s.lamp);
-  Canvas lit = r.Render(li);
-  GlowDisc(lit, 16, 11.2f, 3, s.lamp, 0.7f);
-  return lit;
+  r.Part(Circle(16, 14.5f, 7.8f), Mat(s.armour, 0.45f, 22), 1.6f, 5.0f, 7.8f, Profile::Dome);
+  r.Paint(Ring(16, 14.5f, 5.4f, 6.3f), s.trim);
+  r.Part(Rect(13, 9, 19, 12.5f), Mat(s.armourDark, 0.5f), 5.5f, 1.0f, 0.6f);
+  r.Emit(Circle(16, 10.7f, 0.9f), s.lamp);
+  Canvas img = r.Render(Ground());
+  GlowDisc(img, 16, 10.7f, 3, s.lamp, 0.7f);
+  return img;
 }
 
 Canvas MissileSite(const StageLook& s) {

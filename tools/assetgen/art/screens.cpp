@@ -369,33 +369,51 @@ void Well(Canvas& img, int x0, int y0, int x1, int y1, Col inside) {
     }
 }
 
-// One of the guns at the bottom corners of the play window, its muzzle exactly at (mx, my).
+// One of the guns at the bottom corners of the play window, its muzzle exactly at (mx, my):
+// an armoured base, a turret on a ring, and a finned beam barrel with a glowing emitter.
 void GunEmplacement(Canvas& img, float mx, float my, bool left) {
-  const int S = 80;
-  const float hx = left ? 30 : 474, hy = 478;  // housing centre
+  const int S = 96;
+  const float hx = left ? 30 : 471, hy = 480;  // turret centre; the right one keeps clear of the status screen
   const int ox = static_cast<int>(hx) - S / 2, oy = static_cast<int>(hy) - S / 2;
   Relief r(S, S, 3);
   const float cx = hx - ox, cy = hy - oy;
   const float tx = mx - ox, ty = my - oy;
-  Material armour{Rgb(96, 104, 124), 0.45f, 22, 0.05f};
-  r.Part(Circle(cx, cy, 24), Material{Rgb(58, 62, 76), 0.3f, 16, 0.05f}, 0, 3, 2);
-  r.Part(Capsule(cx, cy, tx, ty, 4.2f), Material{Rgb(70, 74, 88), 0.5f, 24, 0}, 5, 3.5f, 4.2f, Profile::Dome);
-  float dx = tx - cx, dy = ty - cy, l = std::hypot(dx, dy);
-  float bx = tx - dx / l * 5, by = ty - dy / l * 5;
-  r.Part(Capsule(bx, by, tx - dx / l * 1.0f, ty - dy / l * 1.0f, 5.0f), Material{Rgb(110, 116, 132), 0.5f, 24, 0}, 6, 3, 2, Profile::Dome);
-  r.Part(Circle(cx, cy, 15), armour, 3, 9, 15, Profile::Dome);
-  r.Paint(Ring(cx, cy, 10, 11.5f), Rgb(230, 180, 50));
-  r.Emit(Circle(cx - 4, cy - 4, 2), Rgb(120, 230, 255));
+  const float dx = tx - cx, dy = ty - cy, l = std::hypot(dx, dy);
+  const float ux = dx / l, uy = dy / l, px = -uy, py = ux;
+  Material plate{Rgb(70, 76, 92), 0.3f, 16, 0.06f};
+  Material armour{Rgb(104, 112, 132), 0.45f, 22, 0.05f};
+  Material barrel{Rgb(80, 84, 98), 0.55f, 26, 0};
+  r.Part(RoundRect(cx - 20, cy - 22, cx + 20, cy + 29, 5), plate, 0, 2.5f, 2);
+  r.PaintFn(Minus(RoundRect(cx - 20, cy - 22, cx + 20, cy + 29, 5), RoundRect(cx - 16.5f, cy - 18.5f, cx + 16.5f, cy + 25.5f, 3)),
+            [](float x, float y) { return std::fmod(x + y + 400, 8.0f) < 4 ? Rgb(214, 170, 40) : Rgb(34, 32, 30); }, 0.9f);
+  r.Part(Circle(cx, cy, 16.5f), Material{Rgb(50, 54, 66), 0.3f, 16, 0}, 2.5f, 1.5f, 1);
+  // Barrel: from inside the turret to the muzzle, with cooling fins.
+  r.Part(Capsule(cx + ux * 6, cy + uy * 6, tx - ux * 2, ty - uy * 2, 3.6f), barrel, 6, 4, 3.6f, Profile::Dome);
+  for (int k = 0; k < 4; ++k) {
+    float along = 16 + k * 4.5f;
+    float fx = cx + ux * along, fy = cy + uy * along;
+    r.Part(Capsule(fx - px * 5, fy - py * 5, fx + px * 5, fy + py * 5, 1.2f), armour, 6, 4.5f, 1.2f, Profile::Dome);
+  }
+  r.Part(Capsule(tx - ux * 5, ty - uy * 5, tx - ux * 1.5f, ty - uy * 1.5f, 4.6f), armour, 6.5f, 4, 2, Profile::Dome);
+  // Turret body: a dome with a sight.
+  r.Part(Circle(cx, cy, 12.5f), armour, 4, 8, 12.5f, Profile::Dome);
+  r.Paint(Ring(cx, cy, 9.2f, 10.4f), Rgb(230, 180, 50));
+  r.Part(Circle(cx - px * 7 + ux * 2, cy - py * 7 + uy * 2, 3.2f), Material{Rgb(40, 40, 50)}, 11, 2, 1.5f, Profile::Dome);
+  r.Emit(Circle(cx - px * 7 + ux * 2, cy - py * 7 + uy * 2, 1.6f), Rgb(255, 80, 60));
+  r.Emit(Circle(tx - ux * 1.5f, ty - uy * 1.5f, 2.2f), Rgb(200, 250, 255));
   Lighting li;
   li.outline = Rgb(10, 10, 16);
+  li.dropX = 3;
+  li.dropY = 3;
+  li.dropAlpha = 0.5f;
   Canvas gun = r.Render(li);
-  GlowDisc(gun, tx, ty, 6, Rgb(160, 240, 255), 0.9f);
-  GlowDisc(gun, cx - 4, cy - 4, 5, Rgb(120, 230, 255), 0.6f);
+  GlowDisc(gun, tx - ux * 1.5f, ty - uy * 1.5f, 8, Rgb(140, 230, 255), 1.0f);
+  GlowDisc(gun, cx - px * 7 + ux * 2, cy - py * 7 + uy * 2, 4, Rgb(255, 80, 60), 0.6f);
   for (int y = 0; y < S; ++y)
     for (int x = 0; x < S; ++x) {
-      int px = ox + x, py = oy + y;
-      bool frame = left ? px < 64 : px >= 448;  // the play window stays clear
-      if (frame && img.In(px, py)) img.Over(px, py, gun.At(x, y), gun.Alpha(x, y));
+      int qx = ox + x, qy = oy + y;
+      bool frame = left ? qx < 64 : qx >= 448;  // the play window stays clear
+      if (frame && img.In(qx, qy)) img.Over(qx, qy, gun.At(x, y), gun.Alpha(x, y));
     }
 }
 
