@@ -171,13 +171,16 @@ void Crates(Relief& r, Col wood, uint32_t seed) {
   }
 }
 
+// The broken walls of a small building, rubble inside.
 void Ruin(Relief& r, Col stone) {
-  r.Part(Poly({{4, 5}, {22, 5}, {20, 9}, {8, 9}, {8, 20}, {4, 24}}), Mat(stone, 0.15f, 10, 0.2f), 0, 4, 1);
-  r.Part(Poly({{24, 14}, {28, 13}, {28, 27}, {14, 27}, {16, 23}, {24, 23}}), Mat(stone, 0.15f, 10, 0.2f), 0, 3, 1);
+  Shape walls = Minus(Rect(5, 5, 27, 27), Rect(8, 8, 24, 24));
+  Shape gaps = Union(Union(Rect(13, 3, 19, 10), Rect(22, 16, 29, 21)), Poly({{3, 20}, {12, 22}, {10, 29}, {3, 29}}));
+  r.Part(Minus(walls, gaps), Mat(stone, 0.15f, 10, 0.2f), 0, 4, 1);
+  r.Part(Minus(Rect(5, 5, 12, 8), gaps), Mat(stone, 0.15f, 10, 0.2f), 4, 2, 0.8f);
   Rng g(55);
-  for (int i = 0; i < 6; ++i) {
-    float x = g.Range(10, 22), y = g.Range(11, 21);
-    r.Part(Circle(x, y, g.Range(1.0f, 2.0f)), Mat(Scale(stone, 0.8f), 0.1f, 10, 0.2f), 0, 1.5f, 1, Profile::Pillow);
+  for (int i = 0; i < 7; ++i) {
+    float x = g.Range(10, 22), y = g.Range(10, 22);
+    r.Part(Circle(x, y, g.Range(1.0f, 2.2f)), Mat(Scale(stone, 0.8f), 0.1f, 10, 0.2f), 0, 1.5f, 1, Profile::Pillow);
   }
 }
 

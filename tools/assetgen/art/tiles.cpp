@@ -80,8 +80,8 @@ float RoadDistance(int mask, float x, float y) {
 Canvas WaterTile(int stage, int mask, int bridge = 0) {
   Canvas img = GroundTile(stage);
   const uint32_t seed = 4100 + stage;
-  const float inset = stage == 1 ? 5.0f : (stage == 2 ? 8.0f : 5.0f);
-  const float wob = stage == 3 ? 0.0f : (stage == 1 ? 2.5f : 2.0f);
+  const float inset = stage == 1 ? 4.0f : (stage == 2 ? 3.5f : 5.0f);
+  const float wob = stage == 3 ? 0.0f : 2.0f;
   auto field = [&](float x, float y) { return EdgeDistance(mask, x, y, inset, wob, 7.0f, seed); };
   for (int y = 0; y < kTile; ++y)
     for (int x = 0; x < kTile; ++x) {
@@ -89,7 +89,9 @@ Canvas WaterTile(int stage, int mask, int bridge = 0) {
       float d = field(px, py);
       float gx, gy;
       Gradient(field, px, py, gx, gy);
-      float facing = -(gx * kLx + gy * kLy);  // > 0 where the bank faces the light
+      // The banks fall away into the region, so a bank faces the light where the region lies
+      // away from it.
+      float facing = gx * kLx + gy * kLy;
       Col g = img.At(x, y);
       if (stage == 1) {
         float ripple = std::sin((px * 0.4f + py * 0.9f) * kPi / 8 * 2 + Fbm(px, py, 8, 2, kTile, seed + 9) * 6);
@@ -106,21 +108,22 @@ Canvas WaterTile(int stage, int mask, int bridge = 0) {
         img.At(x, y) = c;
       } else if (stage == 2) {
         // Canyon: a rim at the plateau's edge, a rock wall of strata and a dry bed below.
-        float bed = Fbm(px, py, 16, 3, kTile, seed + 5);
-        Col floor = Mix(Rgb(150, 98, 64), Rgb(128, 80, 52), bed);
-        float wash = std::fabs(Fbm(px * 0.7f + py * 0.3f, py, 16, 2, kTile, seed + 7) - 0.5f);
-        if (wash < 0.08f) floor = Mix(floor, Rgb(206, 170, 126), 0.8f - wash * 6);
-        if (Hash2(x, y, seed + 8) > 0.97f) floor = Scale(floor, 0.75f);
+        float bed = Fbm(px, py, 12, 3, kTile, seed + 5);
+        Col floor = Mix(Rgb(116, 74, 54), Rgb(100, 62, 46), Fbm(px, py, 6, 2, kTile, seed + 4));
+        floor = Mix(floor, Rgb(186, 154, 116), Smooth(0.52f, 0.7f, bed) * 0.7f);  // dry silt
+        if (Hash2(x, y, seed + 8) > 0.95f) floor = Scale(floor, 0.7f);
+        if (Hash2(x, y, seed + 9) > 0.97f) floor = Rgb(170, 150, 130);
+        floor = Scale(floor, 0.72f + 0.28f * Smooth(5.5f, 12, d));  // deep by the walls
         Col c;
         if (d < -1.5f) c = g;
         else if (d < 0.3f) c = Mix(g, Rgb(244, 220, 170), Smooth(-1.5f, -0.2f, d));
-        else if (d < 7) {
-          float strata = 0.85f + 0.15f * std::sin(d * 2.6f + Fbm(px, py, 8, 2, kTile, seed + 6) * 4);
+        else if (d < 5.5f) {
+          float strata = 0.85f + 0.15f * std::sin(d * 3.0f + Fbm(px, py, 8, 2, kTile, seed + 6) * 4);
           float light = 0.62f + 0.38f * facing;
           c = Scale(Rgb(182, 104, 66), strata * light);
         } else {
           // The wall's own shadow falls on the floor below the lit side.
-          float shade = facing < 0 ? 1 - 0.35f * (1 - Smooth(7, 11, d)) : 1;
+          float shade = facing < 0 ? 1 - 0.35f * (1 - Smooth(5.5f, 9, d)) : 1;
           c = Scale(floor, shade);
         }
         img.At(x, y) = c;
