@@ -274,8 +274,9 @@ Canvas TurretPad(int stage, bool missile, bool empty) {
 }
 
 Canvas Bridge(int stage, bool northSouth) {
-  // Drawn for the north-south case, then turned for east-west.
-  Canvas under = WaterTile(stage, kE | kW);
+  // Drawn for the north-south case, then turned for east-west. The water runs on under the
+  // deck on both sides, so wide rivers keep no shore in their middle.
+  Canvas under = WaterTile(stage, kN | kE | kS | kW);
   Canvas img = under;
   const float x0 = 6, x1 = 26;
   for (int y = 0; y < kTile; ++y)
@@ -317,7 +318,7 @@ Canvas Bridge(int stage, bool northSouth) {
       turned.Alpha(x, y) = img.Alpha(sx, sy);
     }
   // The turn moved the shadow to the deck's top; repaint the water and shadow below instead.
-  Canvas ew = WaterTile(stage, kN | kS);
+  Canvas ew = WaterTile(stage, kN | kE | kS | kW);
   for (int y = 0; y < kTile; ++y)
     for (int x = 0; x < kTile; ++x) {
       float py = y + 0.5f;
