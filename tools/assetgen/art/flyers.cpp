@@ -54,8 +54,8 @@ Canvas Dart(bool charged) {
 Canvas Saucer(bool charged) {
   Relief r(32, 32);
   const float c = 16;
-  r.Part(Poly({{24, 14.2f}, {31, 15}, {31, 17}, {24, 17.8f}}), M(90, 90, 104), 1.5f, 1.5f, 0.8f);
-  r.Part(Circle(c, c, 12.5f), M(128, 92, 196, 0.35f, 20, 0.06f), 0, 3.0f, 5.0f, Profile::Pillow);
+  r.Part(Circle(c, c, 12.0f), M(128, 92, 196, 0.35f, 20, 0.06f), 0, 3.0f, 5.0f, Profile::Pillow);
+  r.Part(Poly({{22, 13.6f}, {31.5f, 14.8f}, {31.5f, 17.2f}, {22, 18.4f}}), M(170, 172, 186, 0.5f, 24), 2.5f, 2.0f, 1.0f, Profile::Dome);
   r.Part(Ring(c, c, 9.2f, 11.0f), M(220, 180, 80, 0.6f, 30), 2.0f, 1.0f, 0.6f, Profile::Dome);
   for (int i = 0; i < 8; ++i) {
     float a = i * 3.14159265f / 4 + 3.14159265f / 8;
