@@ -134,9 +134,9 @@ Canvas Relief::Render(const Lighting& li) const {
       }
       float shade = (li.ambient + diffuse * ndl * inShadow) / flat;
       float ndh = std::max(0.0f, (nx * Hx + ny * Hy + nz * Hz0) / hl);
-      float spec = s.shine * std::pow(ndh, s.gloss) * inShadow;
+      float gleam = s.shine * std::pow(ndh, s.gloss) * inShadow;
       Col c = Scale(s.albedo, shade);
-      c = Add(c, {spec, spec, spec * 0.95f});
+      c = Add(c, {gleam, gleam, gleam * 0.95f});
       lit[static_cast<size_t>(Y) * W_ + X] = c;
     }
 
