@@ -1,4 +1,15 @@
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "support.h"
 
@@ -277,6 +288,125 @@ TEST_F(Mouse, BeamsReachThePlayerPointInTheBackBuffer) {
   for (auto [x, y] : {std::pair{64, 450}, std::pair{448, 450}, std::pair{300, 200}})
     EXPECT_EQ(KitTestPixel(x, y) & 0xFFFFFFu, 0xFFFFFFu) << x << "," << y;
   EXPECT_EQ(KitTestPixel(300, 450) & 0xFFFFFFu, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The real program in a real X window: Xvfb keeps its screen in a file (-fbdir), so the test
+// can watch the pixels while xdotool moves and clicks the real pointer.
+constexpr const char* kSessionScript = R"sh(#!/bin/sh
+# Runs inside xvfb-run, from the folder that holds the game's files; $1 is the game.
+cd "$(dirname "$0")"
+env -u SDL_VIDEODRIVER "$1" > game.log 2>&1 &
+game=$!
+win=$(xdotool search --sync --name '^Velkorand$' | head -n 1)
+xdotool getwindowgeometry --shell "$win" > geometry.tmp && mv geometry.tmp geometry
+xdotool windowfocus --sync "$win"
+. ./geometry
+xdotool mousemove --sync $((X + 200)) $((Y + 300))
+# Z leaves the title once its prompt is up; in the stage it does nothing, so keep pressing it
+# and clicking until the test has seen what it waits for.
+i=0
+while [ ! -e done ] && [ $i -lt 100 ]; do
+  xdotool key z click 1
+  sleep 0.25
+  i=$((i + 1))
+done
+kill $game
+wait $game
+)sh";
+
+// Reads pixels of Xvfb's screen file (an XWD image: a big-endian header, a colour map, then
+// rows of 32-bit pixels).
+class ScreenFile {
+ public:
+  ~ScreenFile() {
+    if (data_) munmap(const_cast<unsigned char*>(data_), size_);
+  }
+  bool Open(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool ok = fstat(fd, &st) == 0 && st.st_size > 100;
+    if (ok) {
+      size_ = static_cast<size_t>(st.st_size);
+      void* p = mmap(nullptr, size_, PROT_READ, MAP_SHARED, fd, 0);
+      if (p != MAP_FAILED) data_ = static_cast<const unsigned char*>(p);
+    }
+    close(fd);
+    if (!data_) return false;
+    const std::uint32_t headerSize = Field(0), colours = Field(19);
+    bytesPerLine_ = Field(12);
+    pixels_ = headerSize + colours * 12;
+    return Field(11) == 32 && pixels_ + bytesPerLine_ * Field(5) <= size_;
+  }
+  std::uint32_t Rgb(int x, int y) const {
+    const unsigned char* p = data_ + pixels_ + static_cast<size_t>(y) * bytesPerLine_ + static_cast<size_t>(x) * 4;
+    return (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
+  }
+
+ private:
+  std::uint32_t Field(int index) const {
+    const unsigned char* p = data_ + index * 4;
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+  }
+  const unsigned char* data_ = nullptr;
+  size_t size_ = 0;
+  size_t pixels_ = 0;
+  size_t bytesPerLine_ = 0;
+};
+
+bool ReadGeometry(const std::string& path, int& x, int& y) {
+  std::ifstream in(path);
+  std::string line;
+  bool gotX = false, gotY = false;
+  while (std::getline(in, line)) {
+    if (line.rfind("X=", 0) == 0) gotX = (x = std::atoi(line.c_str() + 2), true);
+    if (line.rfind("Y=", 0) == 0) gotY = (y = std::atoi(line.c_str() + 2), true);
+  }
+  return gotX && gotY;
+}
+
+TEST(RealWindow, ClickDrawsBothBeamsToThePoint) {
+  ASSERT_EQ(std::system("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null"), 0)
+      << "xvfb-run and xdotool are needed (make deps-test)";
+  TempDir dir;
+  dir.Write("DATA2/story.csv", "story\nheader\n");
+  dir.Write("MAP/test3.txt", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n");
+  dir.Write("session.sh", kSessionScript);
+  std::filesystem::create_directories(dir.path() + "/fb");
+  const std::string command = "xvfb-run -a -s '-screen 0 1024x768x24 -fbdir " + dir.path() + "/fb' sh " +
+                              dir.path() + "/session.sh " + VELKORAND_BINARY + " > " + dir.path() +
+                              "/xvfb.log 2>&1";
+  std::thread session([command] { std::system(command.c_str()); });
+
+  // Both beams and their meeting point, on the lines as the kit draws them, in one frame.
+  const std::pair<int, int> beamPixels[] = {{64, 450}, {132, 375}, {448, 450}, {324, 375}, {200, 300}};
+  ScreenFile screen;
+  int winX = 0, winY = 0;
+  bool opened = false, placed = false, seen = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!seen && std::chrono::steady_clock::now() < deadline) {
+    if (!opened) opened = screen.Open(dir.path() + "/fb/Xvfb_screen0");
+    if (opened && !placed) placed = ReadGeometry(dir.path() + "/geometry", winX, winY);
+    if (placed) {
+      seen = true;
+      for (auto [x, y] : beamPixels) seen = seen && screen.Rgb(winX + x, winY + y) == 0xFFFFFFu;
+      if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(1));  // beams last two frames
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  // Nothing else in the field is white: a pixel off the beams stays dark.
+  const bool offBeamDark = placed && screen.Rgb(winX + 300, winY + 450) != 0xFFFFFFu;
+  dir.Write("done", "");
+  session.join();
+  EXPECT_TRUE(opened) << "Xvfb's screen file";
+  EXPECT_TRUE(placed) << "the game's window";
+  EXPECT_TRUE(seen) << "both beams from a real click";
+  EXPECT_TRUE(offBeamDark);
 }
 
 }  // namespace
