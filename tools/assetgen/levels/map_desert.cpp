@@ -9,6 +9,10 @@
 
 namespace levels {
 
+// Pieces of the desert sheet.
+constexpr Pieces kPalm{64, 1}, kCactus{65, 1}, kScrub{66, 1}, kPond{67, 1}, kPalmPair{68, 1}, kBoulders{69, 2},
+    kHuts{71, 2}, kVehicles{73, 2}, kDepot{75, 4}, kCraters{86, 3}, kRubble{89, 2}, kWreck{99, 1};
+
 MapGrid DesertMap() {
   using tiles::kTurretMissile;
   using tiles::kTurretSmall;
@@ -36,24 +40,28 @@ MapGrid DesertMap() {
   m.Road({{356, 7}, {356, 12}});
   m.Road({{236, 8}, {236, 2}});
 
-  // Oases: palm groves. Rock fields and mesas, camps, abandoned vehicles.
-  struct Patch {
-    double row, col, rRows, rCols;
-    int percent, first, count;
-  };
+  // Oases: a pool ringed with palms, scrub at the edge.
+  const double oases[][2] = {{452, 2}, {346, 11}, {282, 10}, {200, 4}, {110, 9}};
+  for (const auto& o : oases) {
+    const uint32_t seed = 0x0A5Eu + static_cast<uint32_t>(o[0]);
+    m.Object(static_cast<int>(o[0]), static_cast<int>(o[1]), kPond.first);
+    m.Scatter({o[0], o[1], 2.2, 1.6, 55, kPalm}, seed);
+    m.Scatter({o[0], o[1], 2.6, 1.9, 45, kPalmPair}, seed + 1);
+    m.Scatter({o[0], o[1], 3.5, 2.6, 25, kScrub}, seed + 2);
+  }
   const Patch patches[] = {
-      {452, 2, 3, 1.6, 70, DecorSet::kPlants, 4},     {346, 11, 3, 1.8, 70, DecorSet::kPlants, 4},
-      {282, 10, 3, 1.8, 65, DecorSet::kPlants, 4},    {200, 4, 3, 1.8, 70, DecorSet::kPlants, 4},
-      {110, 9, 3, 2.0, 70, DecorSet::kPlants, 4},     {420, 2, 10, 2.0, 35, DecorSet::kRocks, 4},
-      {405, 10, 8, 1.5, 35, DecorSet::kRocks, 4},     {320, 12, 12, 2.0, 30, DecorSet::kRocks, 4},
-      {270, 12, 6, 2.5, 30, DecorSet::kRocks, 4},     {182, 2, 10, 2.0, 35, DecorSet::kRocks, 4},
-      {60, 4, 40, 3.0, 25, DecorSet::kRocks, 4},      {300, 8, 200, 8.0, 3, DecorSet::kRocks, 4},
-      {477, 4, 2.5, 1.6, 55, DecorSet::kBuildings, 4}, {352, 12, 2.5, 1.5, 55, DecorSet::kBuildings, 4},
-      {410, 6, 6, 1.2, 12, DecorSet::kVehicles, 4},   {318, 5, 8, 1.2, 10, DecorSet::kVehicles, 4},
-      {380, 8, 80, 6, 2, DecorSet::kRubble, 4},
+      // Rock fields and mesas, with cactus and scrub all over.
+      {420, 2, 10, 2.0, 35, kBoulders}, {405, 10, 8, 1.5, 35, kBoulders}, {320, 12, 12, 2.0, 30, kBoulders},
+      {270, 12, 6, 2.5, 30, kBoulders},  {182, 2, 10, 2.0, 35, kBoulders}, {60, 4, 40, 3.0, 25, kBoulders},
+      {300, 8, 200, 8.0, 3, kBoulders},  {300, 8, 200, 8.0, 3, kCactus},   {300, 8, 200, 8.0, 3, kScrub},
+      // Camps, supply dumps by the posts, abandoned vehicles along the track.
+      {477, 4, 2.5, 1.6, 55, kHuts},     {352, 12, 2.5, 1.5, 55, kHuts},    {360, 2.5, 3, 1.0, 40, kHuts},
+      {384, 12.5, 4, 1.0, 30, kDepot},   {292, 12.5, 4, 1.0, 30, kDepot},   {218, 6.5, 8, 1.0, 35, kDepot},
+      {410, 6, 6, 1.2, 12, kVehicles},   {318, 5, 8, 1.2, 10, kVehicles},   {300, 8, 150, 6, 1, kWreck},
+      // Old battles: craters and rubble.
+      {380, 8, 80, 6, 2, kCraters},      {220, 4, 14, 4, 8, kCraters},      {250, 9, 6, 3, 10, kRubble},
   };
-  for (const Patch& p : patches)
-    m.Scatter(p.row, p.col, p.rRows, p.rCols, p.percent, p.first, p.count, 0xD00Eu + static_cast<uint32_t>(p.row));
+  for (const Patch& p : patches) m.Scatter(p, 0xD00Eu + static_cast<uint32_t>(p.row * 16 + p.col));
 
   // The camp on the first spur, behind the start.
   m.Base(470, 2, 4, 4);

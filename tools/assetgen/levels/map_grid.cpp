@@ -117,17 +117,16 @@ void MapGrid::Post(int row, int col, int tile) {
   misplaced_.emplace_back(row, col);
 }
 
-void MapGrid::Scatter(double centreRow, double centreCol, double radiusRows, double radiusCols, int percent,
-                      int first, int count, uint32_t seed) {
-  for (int r = static_cast<int>(centreRow - radiusRows) - 1; r <= static_cast<int>(centreRow + radiusRows) + 1; ++r) {
+void MapGrid::Scatter(const Patch& p, uint32_t seed) {
+  for (int r = static_cast<int>(p.row - p.radiusRows) - 1; r <= static_cast<int>(p.row + p.radiusRows) + 1; ++r) {
     for (int c = 0; c < kMapCols; ++c) {
       if (!Inside(r, c)) continue;
-      const double dr = (r - centreRow) / radiusRows, dc = (c - centreCol) / radiusCols;
+      const double dr = (r - p.row) / p.radiusRows, dc = (c - p.col) / p.radiusCols;
       if (dr * dr + dc * dc > 1.0) continue;
       Cell& cell = cells_[r][c];
       if (cell.terrain != Terrain::kGround || cell.object >= 0) continue;
       const uint32_t h = CellHash(seed, r, c);
-      if (static_cast<int>(h % 100) < percent) cell.object = first + static_cast<int>((h >> 8) % count);
+      if (static_cast<int>(h % 100) < p.percent) cell.object = p.pieces.first + static_cast<int>((h >> 8) % p.pieces.count);
     }
   }
 }

@@ -24,15 +24,18 @@ using TileMap = std::array<std::array<int, kMapCols>, kMapRows>;
 
 enum class Terrain : uint8_t { kGround, kWater, kRoad, kPad };
 
-// Which sub-ranges of the decor and extra pieces a stage draws from. The legend lists the objects
-// as "trees, rocks, buildings, tanks..."; the maps keep that order, four pieces to a group.
-struct DecorSet {
-  static constexpr int kPlants = 64;     // 64..67: trees, bushes, palms
-  static constexpr int kRocks = 68;      // 68..71: rocks, boulders
-  static constexpr int kBuildings = 72;  // 72..75: houses, huts, machinery blocks
-  static constexpr int kVehicles = 76;   // 76..79: tanks, trucks, parked craft
-  static constexpr int kRubble = 86;     // 86..89: craters, rubble
-  static constexpr int kMarkings = 90;   // 90..93: lights and markings on bases
+// A run of decor or extra pieces (64..79, 86..99) that a scatter picks from. What each piece shows
+// is the stage's tile sheet's affair; each map names the runs it uses.
+struct Pieces {
+  int first;
+  int count;
+};
+
+// Objects scattered over the ground cells of an ellipse: `percent` of them get a piece.
+struct Patch {
+  double row, col, radiusRows, radiusCols;
+  int percent;
+  Pieces pieces;
 };
 
 class MapGrid {
@@ -74,9 +77,9 @@ class MapGrid {
   // A gun post at or near `col` in its row: the nearest free ground or base cell within two columns
   // (kept to columns 1 to 13, where every player position can reach it).
   void Post(int row, int col, int tile);
-  // Scatters objects from [first, first + count) over the ground cells of an ellipse.
-  void Scatter(double centreRow, double centreCol, double radiusRows, double radiusCols, int percent, int first,
-               int count, uint32_t seed);
+  // Scatters the patch's pieces over free ground; cells that already hold an object keep it, so
+  // earlier patches win.
+  void Scatter(const Patch& patch, uint32_t seed);
   // Ground detail: the share (percent) of bare ground cells that show a variant piece.
   void SetGroundDetail(int percent) { groundDetail_ = percent; }
 

@@ -9,6 +9,10 @@
 
 namespace levels {
 
+// Pieces of the lowland sheet.
+constexpr Pieces kTrees{64, 3}, kForest{67, 1}, kBush{68, 1}, kBoulders{69, 2}, kHouses{71, 2}, kVehicles{73, 2},
+    kDepot{75, 4}, kRuin{79, 1}, kCraters{86, 3}, kWreck{99, 1};
+
 MapGrid LowlandsMap() {
   using tiles::kTurretMissile;
   using tiles::kTurretSmall;
@@ -35,30 +39,32 @@ MapGrid LowlandsMap() {
   const std::pair<int, int> sideRoads[] = {{446, 2}, {371, 4}, {296, 3}, {212, 2}};
   for (auto [row, col] : sideRoads) m.Road({{row, col}, {row, 15}});
 
-  // Woods and villages.
-  struct Patch {
-    double row, col, rRows, rCols;
-    int percent, first, count;
+  // Woods: a dense core, trees around it and bushes at the edge.
+  auto wood = [&](double row, double col, double rRows, double rCols) {
+    const uint32_t seed = 0x3000u + static_cast<uint32_t>(row * 16 + col);
+    m.Scatter({row, col, rRows * 0.45, rCols * 0.45, 80, kForest}, seed);
+    m.Scatter({row, col, rRows, rCols, 60, kTrees}, seed + 1);
+    m.Scatter({row, col, rRows * 1.3, rCols * 1.3, 15, kBush}, seed + 2);
   };
+  const double woods[][4] = {
+      {470, 9, 7, 2.2},   {428, 6, 9, 2.0},    {396, 0.5, 12, 1.6}, {350, 7, 11, 2.4}, {338, 14.5, 10, 1.6},
+      {280, 8, 9, 2.2},   {252, 14, 9, 1.8},   {255, 0.5, 6, 1.2},  {190, 6, 11, 2.2}, {178, 14, 8, 1.6},
+      {120, 7, 30, 3.0},  {40, 5, 30, 3.0},    {330, 1.5, 14, 1.6}, {440, 0.5, 8, 1.3}, {300, 7, 6, 1.5},
+      {206, 7.5, 7, 1.8},
+  };
+  for (const auto& w : woods) wood(w[0], w[1], w[2], w[3]);
   const Patch patches[] = {
-      // Woods.
-      {470, 9, 7, 2.2, 65, DecorSet::kPlants, 4},    {428, 6, 9, 2.0, 65, DecorSet::kPlants, 4},
-      {396, 0.5, 12, 1.6, 70, DecorSet::kPlants, 4}, {350, 7, 11, 2.4, 65, DecorSet::kPlants, 4},
-      {338, 14.5, 10, 1.6, 70, DecorSet::kPlants, 4}, {280, 8, 9, 2.2, 60, DecorSet::kPlants, 4},
-      {252, 14, 9, 1.8, 70, DecorSet::kPlants, 4},   {255, 0.5, 6, 1.2, 60, DecorSet::kPlants, 4},
-      {190, 6, 11, 2.2, 65, DecorSet::kPlants, 4},   {178, 14, 8, 1.6, 65, DecorSet::kPlants, 4},
-      {120, 7, 30, 3.0, 55, DecorSet::kPlants, 4},   {40, 5, 30, 3.0, 55, DecorSet::kPlants, 4},
-      {330, 1.5, 14, 1.6, 65, DecorSet::kPlants, 4}, {440, 0.5, 8, 1.3, 65, DecorSet::kPlants, 4},
-      {300, 7, 6, 1.5, 60, DecorSet::kPlants, 4},    {206, 7.5, 7, 1.8, 60, DecorSet::kPlants, 4},
-      // Villages by the side roads.
-      {449, 4.5, 2.5, 1.5, 60, DecorSet::kBuildings, 4}, {449, 14, 2.5, 1.4, 60, DecorSet::kBuildings, 4},
-      {374, 0.5, 3, 1.2, 65, DecorSet::kBuildings, 4},   {299, 14.5, 3, 1.3, 60, DecorSet::kBuildings, 4},
-      {215, 14.5, 3, 1.3, 60, DecorSet::kBuildings, 4},
-      // Boulders in the fields, a few parked vehicles near the posts.
-      {410, 3.5, 12, 0.9, 6, DecorSet::kRocks, 4},       {360, 9, 40, 5, 3, DecorSet::kRocks, 4},
-      {232, 1, 10, 1.0, 20, DecorSet::kVehicles, 4},     {366, 7.5, 3, 1.0, 30, DecorSet::kVehicles, 4},
+      // Villages by the side roads, with a ruin or two.
+      {449, 4.5, 2.5, 1.5, 60, kHouses}, {449, 14, 2.5, 1.4, 60, kHouses}, {374, 0.5, 3, 1.2, 65, kHouses},
+      {299, 14.5, 3, 1.3, 60, kHouses},  {215, 14.5, 3, 1.3, 60, kHouses}, {300, 8, 130, 8, 1, kRuin},
+      // Boulders in the fields.
+      {410, 3.5, 12, 0.9, 6, kBoulders}, {360, 9, 40, 5, 3, kBoulders},
+      // Around the posts: parked vehicles and supplies, and the scars of earlier fighting.
+      {232, 1, 10, 1.0, 25, kVehicles},  {366, 7.5, 3, 1.0, 35, kVehicles}, {438, 11.5, 3, 1.5, 30, kDepot},
+      {310, 10, 4, 1.3, 25, kDepot},     {228, 8.5, 8, 1.2, 30, kDepot},    {228, 5, 12, 4, 12, kCraters},
+      {310, 6.5, 6, 3, 10, kCraters},    {228, 5, 14, 5, 4, kWreck},       {440, 8, 20, 6, 3, kCraters},
   };
-  for (const Patch& p : patches) m.Scatter(p.row, p.col, p.rRows, p.rCols, p.percent, p.first, p.count, 0x5EED0u + static_cast<uint32_t>(p.row));
+  for (const Patch& p : patches) m.Scatter(p, 0x5EED0u + static_cast<uint32_t>(p.row * 16 + p.col));
 
   // Roadside guns and a first outpost across the river.
   m.Post(440, 5, kTurretSmall);

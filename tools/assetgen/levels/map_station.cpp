@@ -10,6 +10,9 @@
 
 namespace levels {
 
+// Pieces of the station sheet.
+constexpr Pieces kMachinery{64, 9}, kVehicles{73, 2}, kStores{75, 4}, kDamage{89, 3}, kLights{92, 2};
+
 MapGrid StationMap() {
   using tiles::kTurretMissile;
   using tiles::kTurretSmall;
@@ -77,9 +80,12 @@ MapGrid StationMap() {
   m.Base(152, 9, 6, 3);
 
   // Machinery on the plating.
-  m.Scatter(250, 7.5, 260, 8, 9, DecorSet::kBuildings, 4, 0x0B17u);
-  m.Scatter(250, 7.5, 260, 8, 4, DecorSet::kVehicles, 4, 0x0B18u);
-  m.Scatter(250, 7.5, 260, 8, 3, DecorSet::kRubble, 4, 0x0B19u);
+  m.Scatter({250, 7.5, 260, 8, 9, kMachinery}, 0x0B17u);
+  m.Scatter({250, 7.5, 260, 8, 4, kStores}, 0x0B18u);
+  m.Scatter({250, 7.5, 260, 8, 3, kLights}, 0x0B19u);
+  m.Scatter({250, 7.5, 260, 8, 2, kVehicles}, 0x0B1Au);
+  // Battle damage around the command deck.
+  m.Scatter({226, 7.5, 14, 7, 8, kDamage}, 0x0B1Bu);
 
   // Gun posts, from the first arm to the command deck.
   m.Post(455, 2, kTurretSmall);
