@@ -43,8 +43,6 @@ class MapGrid {
   explicit MapGrid(uint32_t detailSeed);
 
   bool Inside(int row, int col) const { return row >= 0 && row < kMapRows && col >= 0 && col < kMapCols; }
-  Terrain TerrainAt(int row, int col) const { return cells_[row][col].terrain; }
-  int ObjectAt(int row, int col) const { return cells_[row][col].object; }
 
   // Terrain painting; painting clears any object on the cell, except that a road laid over water
   // becomes a bridge.
@@ -75,7 +73,7 @@ class MapGrid {
   void Object(int row, int col, int tile);
   void Fortress(int row, int col);
   // A gun post at or near `col` in its row: the nearest free ground or base cell within two columns
-  // (kept to columns 1 to 13, where every player position can reach it).
+  // (kept to columns 1 to 13, which stay in view for most of the player's positions).
   void Post(int row, int col, int tile);
   // Scatters the patch's pieces over free ground; cells that already hold an object keep it, so
   // earlier patches win.
