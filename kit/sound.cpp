@@ -118,7 +118,12 @@ int LoadSound(const char* path, int buffers, int) {
   bool ok = false;
   if (path) {
     if (gAudioOpen) {
-      chunk = Mix_LoadWAV(mapped.c_str());  // WAV, and MP3 through the mixer's decoder
+      // WAV, and MP3 through the mixer's decoder. The file is opened and closed here: the mixer
+      // loses its own handle on a file it does not recognise.
+      if (SDL_RWops* file = SDL_RWFromFile(mapped.c_str(), "rb")) {
+        chunk = Mix_LoadWAV_RW(file, 0);
+        SDL_RWclose(file);
+      }
       ok = chunk != nullptr;
     } else {
       ok = LooksLikeSoundFile(mapped);

@@ -35,11 +35,19 @@ int gCacheUsed = 0;
 TTF_Font* gFont = nullptr;
 bool gTtfStarted = false;
 
+// Asked once per process; fontconfig is shut again at once, as it keeps (and leaks) its
+// configuration otherwise.
 std::string FindFontFile() {
-  std::string file;
+  static bool looked = false;
+  static std::string file;
+  if (looked) return file;
+  looked = true;
   if (!FcInit()) return file;
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kFamily));
-  if (!pattern) return file;
+  if (!pattern) {
+    FcFini();
+    return file;
+  }
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
@@ -56,6 +64,7 @@ std::string FindFontFile() {
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pattern);
+  FcFini();
   return file;
 }
 

@@ -51,9 +51,13 @@ TEST(KitWindow, RealWindowUnderXvfb) {
 
   TempDir dir;
   const std::string out = dir.path() + "/probe.out", err = dir.path() + "/probe.err";
+  // In sanitizer builds: SDL's X11 backend leaves D-Bus's connection data behind at exit, which
+  // is not the kit's to free.
+  dir.Write("lsan.supp", "leak:libdbus-1.so\nleak:libubsan.so\n");
   std::ostringstream script;
   script << "set -u\n"
-         << "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy '" << KIT_WINDOW_PROBE << "' >'" << out << "' 2>'" << err << "' &\n"
+         << "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions='" << dir.path() << "/lsan.supp' '"
+         << KIT_WINDOW_PROBE << "' >'" << out << "' 2>'" << err << "' &\n"
          << "pid=$!\n"
          << "wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velkorand$' | head -n1)\n"
          << "if [ -z \"$wid\" ]; then echo 'no window'; kill $pid; exit 1; fi\n"
