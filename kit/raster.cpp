@@ -71,6 +71,7 @@ int DrawImage(int x, int y, int handle, int transparent) {
   if (!image) return -1;
   const long long left = std::max<long long>(0, x), right = std::min<long long>(kScreenWidth, 1LL * x + image->width);
   const long long top = std::max<long long>(0, y), bottom = std::min<long long>(kScreenHeight, 1LL * y + image->height);
+  if (left >= right || top >= bottom) return 0;
   const bool keyed = transparent != 0;
   for (long long row = top; row < bottom; row++) {
     const std::uint32_t* src = &image->pixels[(row - y) * image->width + (left - x)];

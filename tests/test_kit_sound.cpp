@@ -51,7 +51,7 @@ class KitSound : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    dir.Write("MUSIC/short.wav", Wav(600));
+    dir.Write("MUSIC/short.wav", Wav(1500));
     dir.Write("MUSIC/blip.wav", Wav(50));
     dir.Write("MUSIC/notes.txt", "not a sound");
   }
@@ -74,8 +74,9 @@ TEST_F(KitSound, ThreeOverlappingPlaysAndAFourthRestartsTheOldest) {
   }
   EXPECT_EQ(IsSoundPlaying(s), 1);
 
-  // A fourth play while all three run: the buffer of the first play starts over.
-  SDL_Delay(250);
+  // A fourth play while all three run: the buffer of the first play starts over, so it ends
+  // half a second after the other two.
+  SDL_Delay(500);
   int oldest = 0;
   for (int i = 1; i < 3; i++)
     if (buffers[static_cast<size_t>(i)].startedBy < buffers[static_cast<size_t>(oldest)].startedBy) oldest = i;
@@ -95,7 +96,16 @@ TEST_F(KitSound, ThreeOverlappingPlaysAndAFourthRestartsTheOldest) {
   }));
   EXPECT_TRUE(Plays(after[static_cast<size_t>(oldest)]));
   EXPECT_EQ(IsSoundPlaying(s), 1);
-  ASSERT_TRUE(WaitFor([&] { return IsSoundPlaying(s) == 0; }));
+  StopSound(s);
+  EXPECT_EQ(IsSoundPlaying(s), 0);
+}
+
+TEST_F(KitSound, OncePlaysToItsEnd) {
+  const int blip = LoadSound(Path("blip.wav").c_str(), 3);
+  ASSERT_GT(blip, 0);
+  StartSound(blip, kPlayOnce, 1);
+  EXPECT_EQ(IsSoundPlaying(blip), 1);
+  EXPECT_TRUE(WaitFor([&] { return IsSoundPlaying(blip) == 0; }));
 }
 
 TEST_F(KitSound, LoopingPlaysUntilStoppedAndStopStopsEveryBuffer) {

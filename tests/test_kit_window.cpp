@@ -51,37 +51,70 @@ TEST(KitWindow, RealWindowUnderXvfb) {
 
   TempDir dir;
   const std::string out = dir.path() + "/probe.out", err = dir.path() + "/probe.err";
-  // In sanitizer builds: SDL's X11 backend leaves D-Bus's connection data behind at exit, which
-  // is not the kit's to free.
-  dir.Write("lsan.supp", "leak:libdbus-1.so\nleak:libubsan.so\n");
+  // Every step waits until the probe has reported its effect (the cursor it reads now, or one
+  // more event line), so a slow (sanitized, loaded) probe cannot read one step's event after the
+  // next step's change. Arguments: the probe, its output file, its error file.
+  // In sanitizer builds the probe skips the leak check: SDL's X11 backend loads D-Bus, which keeps
+  // its connection data at exit, and unloads it again, so that the leak cannot even be told by
+  // its library. The kit's own memory is leak-checked by the headless tests.
   std::ostringstream script;
-  script << "set -u\n"
-         << "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions='" << dir.path() << "/lsan.supp' '"
-         << KIT_WINDOW_PROBE << "' >'" << out << "' 2>'" << err << "' &\n"
-         << "pid=$!\n"
-         << "wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velkorand$' | head -n1)\n"
-         << "if [ -z \"$wid\" ]; then echo 'no window'; kill $pid; exit 1; fi\n"
-         << "sleep 0.5\n"
-         << "echo \"name=$(xdotool getwindowname $wid)\"\n"
-         << "xdotool getwindowgeometry $wid\n"
-         << "xdotool mousemove --window $wid 123 45; sleep 0.3; xdotool key z; sleep 0.3\n"
-         << "xdotool windowmove $wid 0 0\n";  // room on the 1024 x 768 screen for the larger sizes
-  for (const Click& c : kClicks)
-    script << "xdotool windowsize $wid " << c.windowW << " " << c.windowH << "; sleep 0.5\n"
-           << "xdotool mousemove --window $wid " << c.mouseX << " " << c.mouseY << "; sleep 0.3\n"
-           << "xdotool click 1; sleep 0.3\n";
+  script << R"sh(set -u
+out=$2
+count() { grep -cxF "$1" "$out"; }
+lastcursor() { grep '^cursor ' "$out" | tail -n1; }
+# poll COMMAND...: up to 10 s for the command to succeed; after one time-out, no more waiting
+failed=0
+poll() {
+  [ $failed = 1 ] && return 1
+  for i in $(seq 200); do "$@" && return 0; sleep 0.05; done
+  echo "timed out: $*"; failed=1
+}
+is() { [ "$($1)" = "$2" ]; }
+more() { [ "$(count "$1")" -gt "$2" ]; }
+# cursor X_Y COMMAND...: run the command, wait until the probe reads the cursor there
+cursor() { want="cursor $1"; shift; "$@"; poll is lastcursor "$want"; }
+# event LINE COMMAND...: run the command, wait for one more such line from the probe
+event() { line=$1; n=$(count "$line"); shift; "$@"; poll more "$line" "$n"; }
+has_started() { grep -q '^started' "$out"; }
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$1" >"$out" 2>"$3" &
+pid=$!
+wid=$(timeout 30 xdotool search --sync --onlyvisible --all --pid $pid --name '^Velkorand$' | head -n1)
+if [ -z "$wid" ]; then echo 'no window'; kill $pid; exit 1; fi
+poll has_started
+echo "name=$(xdotool getwindowname $wid)"
+xdotool getwindowgeometry $wid
+cursor '123 45' xdotool mousemove --window $wid 123 45
+event 'key Z at 123 45' xdotool key z
+xdotool windowmove $wid 0 0  # room on the 1024 x 768 screen for the larger sizes
+)sh";
+  for (const Click& c : kClicks) {
+    const std::string at = std::to_string(c.screenX) + " " + std::to_string(c.screenY);
+    script << "xdotool windowsize $wid " << c.windowW << " " << c.windowH << "\n"
+           << "cursor '" << at << "' xdotool mousemove --window $wid " << c.mouseX << " " << c.mouseY << "\n"
+           << "event 'buttons 1 at " << at << "' xdotool click 1\n";
+  }
   // The pointer outside the window: still read, and the window goes on (no stall).
-  script << "xdotool windowsize $wid 800 512; xdotool windowmove $wid 200 200; sleep 0.5\n"
-         << "xdotool mousemove 10 20; sleep 0.5\n"
-         << "xdotool mousemove --window $wid 400 256; sleep 0.3; xdotool key Escape\n"
-         << "for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done\n"
-         << "kill $pid 2>/dev/null && echo 'probe did not end'\n"
-         << "wait $pid; echo \"probe exit $?\"\n";
+  script << R"sh(xdotool windowsize $wid 800 512
+xdotool windowmove $wid 200 200
+cursor '-190 -180' xdotool mousemove 10 20
+cursor '400 256' xdotool mousemove --window $wid 400 256
+xdotool key Escape
+for i in $(seq 200); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+kill $pid 2>/dev/null && echo 'probe did not end'
+wait $pid; echo "probe exit $?"
+)sh";
   dir.Write("drive.sh", script.str());
 
-  const std::string command = "xvfb-run -a -s '-screen 0 1024x768x24' bash '" + dir.path() + "/drive.sh' >'" +
+  const std::string command = "xvfb-run -a -s '-screen 0 1024x768x24' bash '" + dir.path() + "/drive.sh' '" +
+                              KIT_WINDOW_PROBE + "' '" + out + "' '" + err + "' >'" +
                               dir.path() + "/drive.out' 2>&1";
-  std::system(command.c_str());
+  // Two servers started at the same moment may both pick the same display; the loser retries.
+  for (int attempt = 0; attempt < 3; attempt++) {
+    std::system(command.c_str());
+    if (Slurp(dir.path() + "/drive.out").find("Xvfb failed to start") == std::string::npos) break;
+  }
   const std::string drive = Slurp(dir.path() + "/drive.out"), probe = Slurp(out);
   SCOPED_TRACE("driver:\n" + drive + "probe:\n" + probe + "probe stderr:\n" + Slurp(err));
 
