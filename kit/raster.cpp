@@ -2,6 +2,7 @@
 // Everything here runs every frame, so nothing allocates.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "internal.h"
 
@@ -23,19 +24,35 @@ inline void PutPixel(std::uint32_t& dst, std::uint32_t src, bool transparent) {
   if (a == 255) {
     dst = src & 0xFFFFFFu;
   } else if (a != 0) {
+    // Per channel round((s * a + d * (255 - a)) / 255), red and blue side by side in one word:
+    // t = v + 128, (t + t / 256) / 256 is that rounding, exactly, for every v up to 255 * 255.
     const std::uint32_t na = 255 - a;
-    std::uint32_t out = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-      const std::uint32_t s = (src >> shift) & 255u, d = (dst >> shift) & 255u;
-      out |= ((s * a + d * na + 127) / 255) << shift;
-    }
-    dst = out;
+    std::uint32_t rb = (src & 0xFF00FFu) * a + (dst & 0xFF00FFu) * na + 0x800080u;
+    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    std::uint32_t g = ((src >> 8) & 255u) * a + ((dst >> 8) & 255u) * na + 0x80u;
+    g = (g + (g >> 8)) >> 8;
+    dst = rb | (g << 8);
   }
 }
 
 inline void PutColor(long long x, long long y, std::uint32_t color) {
   if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight)
     gBackBuffer[y * kScreenWidth + x] = color & 0xFFFFFFu;
+}
+
+// Narrows [from, to) to the columns col where lo <= a + col * d < hi may hold, with a column to
+// spare on either side; the caller still tests every pixel exactly.
+void NarrowColumns(double a, double d, double lo, double hi, int& from, int& to) {
+  if (d == 0.0) {
+    if (!(a >= lo && a < hi)) to = from;
+    return;
+  }
+  double first = (lo - a) / d, last = (hi - a) / d;
+  if (first > last) std::swap(first, last);
+  first = std::clamp(std::floor(first) - 1, static_cast<double>(from), static_cast<double>(to));
+  last = std::clamp(std::ceil(last) + 2, static_cast<double>(from), static_cast<double>(to));
+  from = static_cast<int>(first);
+  to = static_cast<int>(last);
 }
 
 // Half the width of the disc's row dy: the largest d with d*d + dy*dy <= r*r, or -1 when the
@@ -110,9 +127,39 @@ int DrawImageRotated(int x, int y, double scale, double angle, int handle, int t
   const double inv = 1.0 / scale;
   const bool keyed = transparent != 0;
   const double w = image->width, h = image->height;
+  // Locals, so that the stores into the buffer cannot make the compiler reload them.
+  const std::uint64_t width = static_cast<std::uint64_t>(image->width);
+  const std::uint64_t height = static_cast<std::uint64_t>(image->height);
+  const std::uint32_t* pixels = image->pixels.data();
+  // Mirrored, column sx reads width - 1 - sx, which is (sx ^ all ones) + width.
+  const std::uint64_t flip = mirror ? ~std::uint64_t{0} : 0, flipBase = mirror ? width : 0;
   for (int row = top; row < bottom; row++) {
     const double v = row + 0.5 - y;
-    for (int col = left; col < right; col++) {
+    // Along the row the source point moves linearly; skip the columns where it is off the image.
+    int from = left, to = right;
+    NarrowColumns(((0.5 - x) * c + v * s) * inv + halfW, c * inv, 0.0, w, from, to);
+    NarrowColumns((v * c - (0.5 - x) * s) * inv + halfH, -s * inv, 0.0, h, from, to);
+    if (from >= to) continue;
+    // Source position in 32.32 fixed point, stepped along the row. Exact wherever the doubles
+    // are (unturned, quarter turns, power-of-two scales), within 2^-32 of them elsewhere.
+    const double u0 = from + 0.5 - x;
+    const double su0 = (u0 * c + v * s) * inv + halfW, sv0 = (v * c - u0 * s) * inv + halfH;
+    const double du = c * inv, dv = -s * inv;
+    constexpr double kOne = 4294967296.0;
+    constexpr double kLimit = 1073741824.0;  // keeps every step of the row inside 64 bits
+    const double span = to - from;
+    if (std::fabs(su0) + span * std::fabs(du) < kLimit && std::fabs(sv0) + span * std::fabs(dv) < kLimit) {
+      std::int64_t fu = std::llround(su0 * kOne), fv = std::llround(sv0 * kOne);
+      const std::int64_t stepU = std::llround(du * kOne), stepV = std::llround(dv * kOne);
+      std::uint32_t* dst = &gBackBuffer[row * kScreenWidth + from];
+      for (int col = from; col < to; col++, fu += stepU, fv += stepV, dst++) {
+        const std::uint64_t sx = static_cast<std::uint64_t>(fu >> 32), sy = static_cast<std::uint64_t>(fv >> 32);
+        if (sx >= width || sy >= height) continue;
+        PutPixel(*dst, pixels[sy * width + (sx ^ flip) + flipBase], keyed);
+      }
+      continue;
+    }
+    for (int col = from; col < to; col++) {
       const double u = col + 0.5 - x;
       const double su = (u * c + v * s) * inv + halfW;
       const double sv = (v * c - u * s) * inv + halfH;
