@@ -93,6 +93,16 @@ int DrawImage(int x, int y, int handle, int transparent) {
   for (long long row = top; row < bottom; row++) {
     const std::uint32_t* src = &image->pixels[(row - y) * image->width + (left - x)];
     std::uint32_t* dst = &gBackBuffer[row * kScreenWidth + left];
+    if (keyed && image->opaque) {
+      // Nothing to blend, only black to skip: a select per pixel, which the compiler vectorizes.
+      const std::uint32_t* __restrict from = src;
+      std::uint32_t* __restrict to = dst;
+      for (long long i = 0; i < right - left; i++) {
+        const std::uint32_t rgb = from[i] & 0xFFFFFFu;
+        to[i] = rgb != 0 ? rgb : to[i];
+      }
+      continue;
+    }
     for (long long col = left; col < right; col++) PutPixel(*dst++, *src++, keyed);
   }
   return 0;
