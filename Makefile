@@ -17,7 +17,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: run test bench assets fuzz deps deps-test deps-tools build build-test build-asan clean
+.PHONY: run test bench soak assets fuzz deps deps-test deps-tools build build-test build-asan clean
 
 run: deps build
 	cd data && ../build/velkorand
@@ -30,6 +30,16 @@ bench: deps-test
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-bench -j $(JOBS) --target velkorand_bench
 	cd data && ../build-bench/velkorand_bench
+
+# Two hundred stages in a row headless under AddressSanitizer (SOAK_STAGES to change): leaks,
+# the kit's live handles and resident memory are checked; the figures go to build-soak/soak.log.
+SOAK_STAGES ?= 200
+soak: deps-test
+	cmake -S . -B build-soak -DVELKORAND_SANITIZE=ON
+	cmake --build build-soak -j $(JOBS) --target velkorand_soak
+	{ ASAN_OPTIONS=detect_leaks=1 ./build-soak/velkorand_soak $(SOAK_STAGES); echo $$? > build-soak/soak.status; } 2>&1 \
+	  | tee build-soak/soak.log
+	exit $$(cat build-soak/soak.status)
 
 assets: deps-tools
 	cmake -S . -B build
@@ -72,4 +82,4 @@ build-asan:
 	cmake --build build-asan -j $(JOBS)
 
 clean:
-	rm -rf build build-test build-asan build-bench build-fuzz
+	rm -rf build build-test build-asan build-bench build-fuzz build-soak
