@@ -27,13 +27,41 @@ bool SizeAcceptable(long long w, long long h) {
   return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
 }
 
-void MarkOpacity(Image& image) {
+// Whether any blending is needed, and per row the span of pixels that can show at all (neither
+// black nor fully transparent), so the blits skip the empty margins of sprites and explosions.
+void Analyze(Image& image) {
   image.opaque = true;
-  for (std::uint32_t p : image.pixels)
-    if ((p >> 24) != 255) {
-      image.opaque = false;
-      return;
+  image.rowFrom.assign(static_cast<size_t>(image.height), 0);
+  image.rowTo.assign(static_cast<size_t>(image.height), 0);
+  image.contentLeft = image.width;
+  image.contentRight = 0;
+  image.contentTop = image.height;
+  image.contentBottom = 0;
+  for (int y = 0; y < image.height; y++) {
+    const std::uint32_t* row = &image.pixels[static_cast<size_t>(y) * image.width];
+    int from = image.width, to = 0;
+    for (int x = 0; x < image.width; x++) {
+      const std::uint32_t p = row[x];
+      if ((p >> 24) != 255) image.opaque = false;
+      if ((p & 0xFFFFFFu) != 0 && (p >> 24) != 0) {
+        from = std::min(from, x);
+        to = x + 1;
+      }
     }
+    if (from >= to) from = to = 0;
+    image.rowFrom[static_cast<size_t>(y)] = from;
+    image.rowTo[static_cast<size_t>(y)] = to;
+    if (from < to) {
+      image.contentLeft = std::min(image.contentLeft, from);
+      image.contentRight = std::max(image.contentRight, to);
+      image.contentTop = std::min(image.contentTop, y);
+      image.contentBottom = y + 1;
+    }
+  }
+  // With alpha to blend, black is made fully transparent, so the blend alone decides.
+  if (!image.opaque)
+    for (std::uint32_t& p : image.pixels)
+      if ((p & 0xFFFFFFu) == 0) p = 0;
 }
 
 bool ReadPng(const std::string& path, Image& out) {
@@ -91,11 +119,11 @@ bool ReadImageFile(const std::string& path, Image& out) {
     ok = ReadPng(path, out);
   else if (got >= 2 && magic[0] == 'B' && magic[1] == 'M')
     ok = ReadBmp(path, out);
-  if (ok) MarkOpacity(out);
   return ok;
 }
 
 int AddImage(Image&& image) {
+  Analyze(image);
   const int handle = gImages.Allocate();
   if (handle == 0) return -1;
   Image* slot = gImages.Get(handle);
@@ -144,7 +172,6 @@ int LoadImageCells(const char* path, int total, int across, int down, int cellWi
           std::memcpy(&cell.pixels[static_cast<size_t>(y) * cell.width],
                       &sheet.pixels[static_cast<size_t>(top + y) * sheet.width + left],
                       static_cast<size_t>(cell.width) * sizeof(std::uint32_t));
-        MarkOpacity(cell);
         handle = AddImage(std::move(cell));
       }
       if (handle == -1) {
@@ -176,6 +203,5 @@ int KitTestMakeImage(int width, int height, std::uint32_t argb) {
   image.width = width;
   image.height = height;
   image.pixels.assign(static_cast<size_t>(width) * height, argb);
-  image.opaque = (argb >> 24) == 255;
   return AddImage(std::move(image));
 }

@@ -83,6 +83,10 @@ struct Image {
   int height = 0;
   bool opaque = true;  // every alpha is 255: the blit only needs the black key
   std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, row by row
+  // Per row, the columns [rowFrom, rowTo) outside which nothing shows with the transparent flag;
+  // and the box of rows and columns that holds anything that shows.
+  std::vector<int> rowFrom, rowTo;
+  int contentLeft = 0, contentRight = 0, contentTop = 0, contentBottom = 0;
 };
 
 extern HandleTable<Image> gImages;

@@ -12,28 +12,84 @@ std::uint32_t gBackBuffer[kScreenWidth * kScreenHeight];
 
 namespace {
 
-// One source pixel onto one back-buffer pixel. With the transparent flag, black is skipped
-// and alpha blended (rounded); without it the pixel is copied as it is.
-inline void PutPixel(std::uint32_t& dst, std::uint32_t src, bool transparent) {
-  if (!transparent) {
+// How one source pixel lands on the back buffer: copied as it is (transparent flag 0); black
+// skipped (images without alpha); or blended by its alpha, rounded (images with alpha, whose
+// black pixels were made fully transparent when they were loaded).
+enum class Blit { Copy, Keyed, Blended };
+
+template <Blit mode>
+inline void PutPixel(std::uint32_t& dst, std::uint32_t src) {
+  if constexpr (mode == Blit::Copy) {
     dst = src & 0xFFFFFFu;
-    return;
+  } else if constexpr (mode == Blit::Keyed) {
+    if ((src & 0xFFFFFFu) != 0) dst = src & 0xFFFFFFu;
+  } else {
+    const std::uint32_t a = src >> 24;
+    if (a == 255) {
+      dst = src & 0xFFFFFFu;
+    } else if (a != 0) {
+      // Per channel round((s * a + d * (255 - a)) / 255), red and blue side by side in one word:
+      // t = v + 128, (t + t / 256) / 256 is that rounding, exactly, for every v up to 255 * 255.
+      const std::uint32_t na = 255 - a;
+      std::uint32_t rb = (src & 0xFF00FFu) * a + (dst & 0xFF00FFu) * na + 0x800080u;
+      rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+      std::uint32_t g = ((src >> 8) & 255u) * a + ((dst >> 8) & 255u) * na + 0x80u;
+      g = (g + (g >> 8)) >> 8;
+      dst = rb | (g << 8);
+    }
   }
-  if ((src & 0xFFFFFFu) == 0) return;
-  const std::uint32_t a = src >> 24;
-  if (a == 255) {
-    dst = src & 0xFFFFFFu;
-  } else if (a != 0) {
-    // Per channel round((s * a + d * (255 - a)) / 255), red and blue side by side in one word:
-    // t = v + 128, (t + t / 256) / 256 is that rounding, exactly, for every v up to 255 * 255.
-    const std::uint32_t na = 255 - a;
+}
+
+// Nothing to blend, only black to skip: a select per pixel, which the compiler vectorizes
+// (with AVX2 where the processor has it).
+__attribute__((target_clones("avx2", "default")))
+void KeyedRow(const std::uint32_t* __restrict from, std::uint32_t* __restrict to, long long count) {
+  for (long long i = 0; i < count; i++) {
+    const std::uint32_t rgb = from[i] & 0xFFFFFFu;
+    to[i] = rgb != 0 ? rgb : to[i];
+  }
+}
+
+// The alpha blend of a whole row without branches, so that it vectorizes: alpha 255 gives the
+// source and alpha 0 the destination exactly, as the per-pixel blend does.
+__attribute__((target_clones("avx2", "default")))
+void BlendedRow(const std::uint32_t* __restrict from, std::uint32_t* __restrict to, long long count) {
+  for (long long i = 0; i < count; i++) {
+    const std::uint32_t src = from[i], dst = to[i];
+    const std::uint32_t a = src >> 24, na = 255 - a;
     std::uint32_t rb = (src & 0xFF00FFu) * a + (dst & 0xFF00FFu) * na + 0x800080u;
     rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
     std::uint32_t g = ((src >> 8) & 255u) * a + ((dst >> 8) & 255u) * na + 0x80u;
     g = (g + (g >> 8)) >> 8;
-    dst = rb | (g << 8);
+    to[i] = rb | (g << 8);
   }
 }
+
+inline void PutPixelAs(Blit mode, std::uint32_t& dst, std::uint32_t src) {
+  switch (mode) {
+    case Blit::Copy: PutPixel<Blit::Copy>(dst, src); break;
+    case Blit::Keyed: PutPixel<Blit::Keyed>(dst, src); break;
+    case Blit::Blended: PutPixel<Blit::Blended>(dst, src); break;
+  }
+}
+
+// One back-buffer row of a turned image: the source position in 32.32 fixed point, stepped
+// along the row; columns whose position falls off the image are skipped.
+struct TurnedRow {
+  std::int64_t fu, fv, stepU, stepV;
+  const std::uint32_t* pixels;
+  std::uint64_t width, height, flip, flipBase;
+
+  template <Blit mode>
+  void Draw(std::uint32_t* dst, int count) const {
+    std::int64_t u = fu, v = fv;
+    for (int i = 0; i < count; i++, u += stepU, v += stepV, dst++) {
+      const std::uint64_t sx = static_cast<std::uint64_t>(u >> 32), sy = static_cast<std::uint64_t>(v >> 32);
+      if (sx >= width || sy >= height) continue;
+      PutPixel<mode>(*dst, pixels[sy * width + (sx ^ flip) + flipBase]);
+    }
+  }
+};
 
 inline void PutColor(long long x, long long y, std::uint32_t color) {
   if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight)
@@ -86,24 +142,28 @@ int DrawImage(int x, int y, int handle, int transparent) {
 
   const Image* image = gImages.Get(handle);
   if (!image) return -1;
-  const long long left = std::max<long long>(0, x), right = std::min<long long>(kScreenWidth, 1LL * x + image->width);
-  const long long top = std::max<long long>(0, y), bottom = std::min<long long>(kScreenHeight, 1LL * y + image->height);
-  if (left >= right || top >= bottom) return 0;
   const bool keyed = transparent != 0;
+  // Keyed, only the rows and columns that hold anything visible need visiting.
+  const long long rowsFrom = keyed ? image->contentTop : 0, rowsTo = keyed ? image->contentBottom : image->height;
+  const long long top = std::max<long long>(0, 1LL * y + rowsFrom);
+  const long long bottom = std::min<long long>(kScreenHeight, 1LL * y + rowsTo);
   for (long long row = top; row < bottom; row++) {
-    const std::uint32_t* src = &image->pixels[(row - y) * image->width + (left - x)];
+    const size_t sourceRow = static_cast<size_t>(row - y);
+    const long long spanFrom = keyed ? image->rowFrom[sourceRow] : 0;
+    const long long spanTo = keyed ? image->rowTo[sourceRow] : image->width;
+    const long long left = std::max<long long>(0, 1LL * x + spanFrom);
+    const long long right = std::min<long long>(kScreenWidth, 1LL * x + spanTo);
+    if (left >= right) continue;
+    const std::uint32_t* src = &image->pixels[sourceRow * image->width + static_cast<size_t>(left - x)];
     std::uint32_t* dst = &gBackBuffer[row * kScreenWidth + left];
     if (keyed && image->opaque) {
-      // Nothing to blend, only black to skip: a select per pixel, which the compiler vectorizes.
-      const std::uint32_t* __restrict from = src;
-      std::uint32_t* __restrict to = dst;
-      for (long long i = 0; i < right - left; i++) {
-        const std::uint32_t rgb = from[i] & 0xFFFFFFu;
-        to[i] = rgb != 0 ? rgb : to[i];
-      }
+      KeyedRow(src, dst, right - left);
       continue;
     }
-    for (long long col = left; col < right; col++) PutPixel(*dst++, *src++, keyed);
+    if (keyed)
+      BlendedRow(src, dst, right - left);
+    else
+      for (long long col = left; col < right; col++) PutPixel<Blit::Copy>(*dst++, *src++);
   }
   return 0;
 }
@@ -136,7 +196,13 @@ int DrawImageRotated(int x, int y, double scale, double angle, int handle, int t
 
   const double inv = 1.0 / scale;
   const bool keyed = transparent != 0;
+  const Blit mode = !keyed ? Blit::Copy : image->opaque ? Blit::Keyed : Blit::Blended;
   const double w = image->width, h = image->height;
+  // Keyed, source points outside the visible box show nothing, so their columns are skipped.
+  // (Mirrored, the box's columns are read from the other side.)
+  const double visibleLeft = mirror ? w - image->contentRight : image->contentLeft;
+  const double visibleRight = mirror ? w - image->contentLeft : image->contentRight;
+  const double visibleTop = image->contentTop, visibleBottom = image->contentBottom;
   // Locals, so that the stores into the buffer cannot make the compiler reload them.
   const std::uint64_t width = static_cast<std::uint64_t>(image->width);
   const std::uint64_t height = static_cast<std::uint64_t>(image->height);
@@ -150,22 +216,32 @@ int DrawImageRotated(int x, int y, double scale, double angle, int handle, int t
     NarrowColumns(((0.5 - x) * c + v * s) * inv + halfW, c * inv, 0.0, w, from, to);
     NarrowColumns((v * c - (0.5 - x) * s) * inv + halfH, -s * inv, 0.0, h, from, to);
     if (from >= to) continue;
+    // The fixed-point walk below starts at the first column on the image, wherever the visible
+    // part begins, so that which pixels are sampled never depends on the skipping.
+    const int start = from, end = to;
+    if (keyed) {
+      NarrowColumns(((0.5 - x) * c + v * s) * inv + halfW, c * inv, visibleLeft, visibleRight, from, to);
+      NarrowColumns((v * c - (0.5 - x) * s) * inv + halfH, -s * inv, visibleTop, visibleBottom, from, to);
+      if (from >= to) continue;
+    }
     // Source position in 32.32 fixed point, stepped along the row. Exact wherever the doubles
     // are (unturned, quarter turns, power-of-two scales), within 2^-32 of them elsewhere.
-    const double u0 = from + 0.5 - x;
+    const double u0 = start + 0.5 - x;
     const double su0 = (u0 * c + v * s) * inv + halfW, sv0 = (v * c - u0 * s) * inv + halfH;
     const double du = c * inv, dv = -s * inv;
     constexpr double kOne = 4294967296.0;
     constexpr double kLimit = 1073741824.0;  // keeps every step of the row inside 64 bits
-    const double span = to - from;
+    const double span = end - start;
     if (std::fabs(su0) + span * std::fabs(du) < kLimit && std::fabs(sv0) + span * std::fabs(dv) < kLimit) {
-      std::int64_t fu = std::llround(su0 * kOne), fv = std::llround(sv0 * kOne);
       const std::int64_t stepU = std::llround(du * kOne), stepV = std::llround(dv * kOne);
+      std::int64_t fu = std::llround(su0 * kOne) + (from - start) * stepU;
+      std::int64_t fv = std::llround(sv0 * kOne) + (from - start) * stepV;
       std::uint32_t* dst = &gBackBuffer[row * kScreenWidth + from];
-      for (int col = from; col < to; col++, fu += stepU, fv += stepV, dst++) {
-        const std::uint64_t sx = static_cast<std::uint64_t>(fu >> 32), sy = static_cast<std::uint64_t>(fv >> 32);
-        if (sx >= width || sy >= height) continue;
-        PutPixel(*dst, pixels[sy * width + (sx ^ flip) + flipBase], keyed);
+      const TurnedRow walk{fu, fv, stepU, stepV, pixels, width, height, flip, flipBase};
+      switch (mode) {
+        case Blit::Copy: walk.Draw<Blit::Copy>(dst, to - from); break;
+        case Blit::Keyed: walk.Draw<Blit::Keyed>(dst, to - from); break;
+        case Blit::Blended: walk.Draw<Blit::Blended>(dst, to - from); break;
       }
       continue;
     }
@@ -177,8 +253,7 @@ int DrawImageRotated(int x, int y, double scale, double angle, int handle, int t
       int sx = static_cast<int>(su);
       const int sy = static_cast<int>(sv);
       if (mirror) sx = image->width - 1 - sx;
-      PutPixel(gBackBuffer[row * kScreenWidth + col], image->pixels[static_cast<size_t>(sy) * image->width + sx],
-               keyed);
+      PutPixelAs(mode, gBackBuffer[row * kScreenWidth + col], image->pixels[static_cast<size_t>(sy) * image->width + sx]);
     }
   }
   return 0;

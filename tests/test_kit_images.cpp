@@ -211,3 +211,55 @@ TEST_F(KitImages, ClippedAtEveryEdge) {
     EXPECT_EQ(count, c.count) << c.x << "," << c.y;
   }
 }
+
+// Sprites with empty margins, black holes and soft edges, drawn wholly and clipped, must give
+// exactly what a pixel-by-pixel blit over a grey background gives: the blits skip the empty
+// margins of each row, and that must never skip a pixel that shows.
+TEST_F(KitImages, DrawingMatchesAPlainPerPixelBlit) {
+  const int w = 23, h = 17;
+  std::vector<std::uint32_t> px(static_cast<size_t>(w * h), 0);
+  std::uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  for (int y = 2; y < h - 3; y++)
+    for (int x = 3 + y % 4; x < w - 2 - y % 3; x++) {
+      const std::uint32_t r = next() >> 8;
+      const std::uint32_t alpha = (r % 5 == 0) ? (r >> 8) % 256 : 255;
+      px[static_cast<size_t>(y * w + x)] = (r % 7 == 0) ? (alpha << 24) : ((alpha << 24) | (next() >> 8 & 0xFFFFFFu));
+    }
+  const std::string path = dir.path() + "/sprite.png";
+  WritePng(path, w, h, px);
+  std::vector<std::uint32_t> opaque(px);
+  for (std::uint32_t& p : opaque) p |= 0xFF000000u;
+  const std::string solidPath = dir.path() + "/solid.png";
+  WritePng(solidPath, w, h, opaque);
+
+  for (const auto* source : {&px, &opaque}) {
+    const int handle = LoadImageFile((source == &px ? path : solidPath).c_str(), 0);
+    ASSERT_GT(handle, 0);
+    for (auto [x, y] : {std::pair{100, 100}, {-5, -4}, {-12, 3}, {790, 500}, {785, -9}}) {
+      SCOPED_TRACE(testing::Message() << (source == &px ? "alpha" : "opaque") << " at " << x << "," << y);
+      const std::uint32_t grey = 0x404040u;
+      std::vector<std::uint32_t> expected(static_cast<size_t>(kScreenWidth * kScreenHeight), grey);
+      for (int sy = 0; sy < h; sy++)
+        for (int sx = 0; sx < w; sx++) {
+          const int dx = x + sx, dy = y + sy;
+          if (dx < 0 || dx >= kScreenWidth || dy < 0 || dy >= kScreenHeight) continue;
+          const std::uint32_t s = (*source)[static_cast<size_t>(sy * w + sx)], a = s >> 24;
+          if ((s & 0xFFFFFFu) == 0 || a == 0) continue;
+          std::uint32_t out = 0;
+          for (int shift = 0; shift <= 16; shift += 8) {
+            const std::uint32_t c = ((s >> shift) & 255u) * a + ((grey >> shift) & 255u) * (255 - a);
+            out |= ((c + 127) / 255) << shift;
+          }
+          expected[static_cast<size_t>(dy * kScreenWidth + dx)] = out;
+        }
+      const int fill = KitTestMakeImage(kScreenWidth, kScreenHeight, 0xFF000000u | grey);
+      DrawImage(0, 0, fill, 0);
+      ReleaseImage(fill);
+      DrawImage(x, y, handle, 1);
+      int differing = 0;
+      for (int i = 0; i < kScreenWidth * kScreenHeight; i++) differing += KitTestBackBuffer()[i] != expected[static_cast<size_t>(i)];
+      EXPECT_EQ(differing, 0);
+    }
+  }
+}

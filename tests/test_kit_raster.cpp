@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "support.h"
 
@@ -237,4 +238,37 @@ TEST_F(KitRotated, NothingForNonPositiveScaleAndClippedAtTheEdges) {
   ClearTarget();
   DrawImageRotated(400, 256, 1e-300, 1.0, big, 1, 0);
   EXPECT_TRUE(LitPixels().empty());
+}
+
+// A sprite with lopsided empty margins, turned, scaled and mirrored, must look exactly like its
+// mirror image drawn unmirrored: the columns skipped as empty are the mirrored ones.
+TEST_F(KitRotated, MirroredMatchesAMirroredCopy) {
+  const int w = 20, h = 12;
+  std::vector<std::uint32_t> px(static_cast<size_t>(w * h), 0), flipped(px.size(), 0);
+  for (int y = 1; y < h - 4; y++)
+    for (int x = 2; x < 9 + y; x++) px[static_cast<size_t>(y * w + x)] = 0xFF000000u | (0x10305u * (x + 7 * y));
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) flipped[static_cast<size_t>(y * w + x)] = px[static_cast<size_t>(y * w + (w - 1 - x))];
+  auto load = [&](const char* name, const std::vector<std::uint32_t>& argb) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = w;
+    png.height = h;
+    png.format = PNG_FORMAT_BGRA;
+    const std::string path = dir.path() + "/" + name;
+    EXPECT_TRUE(png_image_write_to_file(&png, path.c_str(), 0, argb.data(), 0, nullptr));
+    return LoadImageFile(path.c_str(), 0);
+  };
+  const int sprite = load("sprite.png", px), mirrored = load("mirrored.png", flipped);
+  for (double angle : {0.0, 0.4, -1.3, 2.9})
+    for (double scale : {1.0, 2.7, 0.6}) {
+      SCOPED_TRACE(testing::Message() << "angle " << angle << " scale " << scale);
+      ClearTarget();
+      DrawImageRotated(300, 200, scale, angle, sprite, 1, 1);
+      const std::vector<std::uint32_t> first(KitTestBackBuffer(), KitTestBackBuffer() + kScreenWidth * kScreenHeight);
+      ClearTarget();
+      DrawImageRotated(300, 200, scale, angle, mirrored, 1, 0);
+      EXPECT_TRUE(std::equal(first.begin(), first.end(), KitTestBackBuffer()));
+      EXPECT_FALSE(LitPixels().empty());
+    }
 }
