@@ -8,6 +8,12 @@
 #include <filesystem>
 #include <fstream>
 
+namespace {
+// No test plays through a real sound device, the programs that the tests start included.
+// (ctest cannot carry a second variable through the discovered tests' environment.)
+const bool gSilentAudio = [] { return setenv("SDL_AUDIODRIVER", "dummy", 0) == 0; }();
+}  // namespace
+
 std::string DataDir() { return std::string(VELKORAND_SOURCE_DIR) + "/data"; }
 
 void ResetGameState() {
