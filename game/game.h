@@ -188,6 +188,9 @@ int RunTitleScreen();
 int RunStage1();
 int RunStage2();
 int RunStage3();
+// A stage routine in its two halves, for drivers that take the frames one at a time.
+void StartStage1();  // the first routine's stage start
+int PlayFrame();     // one frame: 0 to go on, else the stage's outcome (-1, 5 or 10)
 
 // story.cpp
 void LoadStoryFile(const char* path);

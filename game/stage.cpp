@@ -75,30 +75,36 @@ int RunStageClear() {
 
 int RunStage(const char* storyPath, void (*loadAssets)(), const char* mapPath) {
   StartStage(storyPath, loadAssets, mapPath);
-  for (;;) {
-    if (PumpMessages() != 0 || IsKeyDown(kKeyEscape) == 1) return kOutcomeQuit;
-    ClearTarget();
-    UpdateMusic();
-    UpdateStars();
-    DrawScrollingMap();
-    UpdateEnemies();
-    if (gLife >= 1) {
-      UpdatePlayerFromMouse();
-      UpdatePlayerShots();
-      HitTestShotsVsEnemies();
-      HitTestShotsVsItem();
-      UpdateBullets();
-    }
-    if (gLife <= 0) return RunGameOver();
-    if (gFrameCount >= kLastFrame) return RunStageClear();
-    DrawImage(0, 0, gFrameImage, 1);
-    DrawHud();
-    gFrameCount += 1;
-    PresentFrame();
-  }
+  for (;;)
+    if (const int outcome = PlayFrame(); outcome != 0) return outcome;
 }
 
 }  // namespace
+
+int PlayFrame() {
+  if (PumpMessages() != 0 || IsKeyDown(kKeyEscape) == 1) return kOutcomeQuit;
+  ClearTarget();
+  UpdateMusic();
+  UpdateStars();
+  DrawScrollingMap();
+  UpdateEnemies();
+  if (gLife >= 1) {
+    UpdatePlayerFromMouse();
+    UpdatePlayerShots();
+    HitTestShotsVsEnemies();
+    HitTestShotsVsItem();
+    UpdateBullets();
+  }
+  if (gLife <= 0) return RunGameOver();
+  if (gFrameCount >= kLastFrame) return RunStageClear();
+  DrawImage(0, 0, gFrameImage, 1);
+  DrawHud();
+  gFrameCount += 1;
+  PresentFrame();
+  return 0;
+}
+
+void StartStage1() { StartStage("DATA2/story.csv", LoadStage1Assets, "MAP/test3.txt"); }
 
 int RunStage1() { return RunStage("DATA2/story.csv", LoadStage1Assets, "MAP/test3.txt"); }
 int RunStage2() { return RunStage("DATA2/story.csv", LoadStage2Assets, "MAP/test2.txt"); }

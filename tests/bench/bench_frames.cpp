@@ -10,25 +10,6 @@
 
 namespace {
 
-// The stage start of the first stage, step for step as the stage loop does it.
-void StartStage1() {
-  gStageNumber += 1;
-  gFrameCount = 1;
-  gMouseButtons = gPrevMouseButtons = gMouseX = gMouseY = 0;
-  gPoweredUp = gMusicStarted = gAutoFireCounter = gSpawnCount = gHitCount = 0;
-  gScrollRow = 480;
-  LoadStoryFile("DATA2/story.csv");
-  LoadStage1Assets();
-  InitStars();
-  ClearEnemies();
-  LoadMapFile("MAP/test3.txt");
-  gPlayerX = 174;
-  gPlayerY = 400;
-  gBossX = 175;
-  gBossY = 0;
-  for (double& scale : gHudScale) scale = 2.0;
-}
-
 // A player that keeps shooting: the cursor on the first enemy inside the player area (else the
 // middle of the field), the left button pressed every other frame.
 void ScriptPlayer(int frame) {
@@ -146,7 +127,7 @@ void BM_Stage1Frame(benchmark::State& state) {
     ScriptPlayer(gFrameCount);
     state.ResumeTiming();
     StartCountingAllocations();
-    const bool more = PlayFrame();
+    const bool more = PlayFrame() == 0;
     const long made = StopCountingAllocations();
     allocations += made;
     if (made != 0) framesAllocating++;

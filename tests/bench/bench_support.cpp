@@ -30,28 +30,6 @@ bool NeedGameData(benchmark::State& state) {
   return false;
 }
 
-bool PlayFrame() {
-  if (PumpMessages() != 0 || IsKeyDown(kKeyEscape) == 1) return false;
-  ClearTarget();
-  UpdateMusic();
-  UpdateStars();
-  DrawScrollingMap();
-  UpdateEnemies();
-  if (gLife >= 1) {
-    UpdatePlayerFromMouse();
-    UpdatePlayerShots();
-    HitTestShotsVsEnemies();
-    HitTestShotsVsItem();
-    UpdateBullets();
-  }
-  if (gLife <= 0 || gFrameCount >= 9200) return false;
-  DrawImage(0, 0, gFrameImage, 1);
-  DrawHud();
-  gFrameCount += 1;
-  PresentFrame();
-  return true;
-}
-
 // Under AddressSanitizer the sanitizer owns the heap and nothing may stand in front of it: no
 // counting then.
 #if defined(__SANITIZE_ADDRESS__)

@@ -12,11 +12,6 @@ void StartHeadlessKit();
 // the benchmark is marked as skipped with a message.
 bool NeedGameData(benchmark::State& state);
 
-// One ordinary play frame of a stage, the same operations in the same order as the stage loop.
-// False when the stage would leave its loop here (life out, or the last frame reached); nothing
-// is presented then.
-bool PlayFrame();
-
 // Heap allocations made by the calling thread between the two calls (every malloc, calloc,
 // realloc and aligned allocation of the process goes through the counter). Not counted in a
 // sanitizer build, where AllocationsCounted() is false and the count stays 0.
