@@ -77,7 +77,7 @@ void UpdateExplosions() {
 
 void UpdateMapExplosions() {
   // The map layer's parallax, from this frame's player x, kept as a real number.
-  const double shift = gPlayerX * kMapShiftFactor;
+  const double shift = MapShift();
   for (MapExplosion& boom : gMapExplosions) {
     if (boom.active == 0) continue;
     Animate(boom, kExplosionHold, kExplosionLastCell);

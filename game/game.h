@@ -205,6 +205,9 @@ void LoadStage3Assets();
 // map.cpp
 int LoadMapFile(const char* path);
 int DrawScrollingMap();
+// The map layer's parallax: it moves left by player x / 2.766 as the player moves right.
+double MapShift();
+int MapColumnX(int column);  // left edge on screen of a tile column, as tiles and map enemies are drawn
 
 // map_enemies.cpp
 void SpawnMapEnemy(int templateId, int column, int startY);

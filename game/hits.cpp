@@ -37,7 +37,7 @@ bool ShotHitsEnemy(const PlayerShot& shot, const Enemy& e) {
 // The map layer's box is shifted by the parallax, which stays a real number here: a pixel of
 // truncation would move the edges of every ground target.
 bool ShotHitsMapEnemy(const PlayerShot& shot, const MapEnemy& m) {
-  const double left = m.col * 32 - gPlayerX * kMapShiftFactor;
+  const double left = m.col * 32 - MapShift();
   // The size comes from the story file: add it in 64 bits so a huge one cannot wrap.
   const std::int64_t top = static_cast<std::int64_t>(m.y) - 16;
   const std::int64_t bottom = static_cast<std::int64_t>(m.y) + m.size;

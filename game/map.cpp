@@ -10,13 +10,12 @@ namespace {
 // The path of the map file read last, so that a bad tile found while drawing can name it.
 char gMapPath[256];
 
-// Left edge of a map-layer column: the layer moves left by player x / 2.766 as the player
-// moves right. Truncated toward zero, so x 266 puts column 0 at 0, not -1.
-int MapColumnX(int column) {
-  return static_cast<int>(column * 32 - gPlayerX * kMapShiftFactor + 96);
-}
-
 }  // namespace
+
+double MapShift() { return gPlayerX * kMapShiftFactor; }
+
+// Truncated toward zero, so player x 266 puts column 0 at 0, not -1.
+int MapColumnX(int column) { return static_cast<int>(column * 32 - MapShift() + 96); }
 
 int LoadMapFile(const char* path) {
   std::snprintf(gMapPath, sizeof gMapPath, "%s", path);

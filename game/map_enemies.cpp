@@ -4,11 +4,6 @@
 
 namespace {
 
-// Same parallax as the tiles, so a map enemy stays on its tile.
-int MapEnemyX(int column) {
-  return static_cast<int>(column * 32 - gPlayerX * kMapShiftFactor + 96);
-}
-
 int MapEnemyImage(int imageKind) {
   switch (imageKind) {
     case 101: return gMapEnemyImage101;
@@ -52,7 +47,7 @@ void DrawMapEnemies() {
     int image = -1;
     if (m.state == 1) image = MapEnemyImage(m.imageKind);
     if (m.state == 2) image = WreckImage(m.size);
-    if (image != -1) DrawImage(MapEnemyX(m.col), m.y, image, 1);
+    if (image != -1) DrawImage(MapColumnX(m.col), m.y, image, 1);
     // Drawn once more at y 500, then freed.
     if (m.state != 0 && m.y >= 500) m.state = 0;
   }

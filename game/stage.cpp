@@ -73,8 +73,7 @@ int RunStageClear() {
   return kOutcomeCleared;
 }
 
-int RunStage(const char* storyPath, void (*loadAssets)(), const char* mapPath) {
-  StartStage(storyPath, loadAssets, mapPath);
+int PlayFrames() {
   for (;;)
     if (const int outcome = PlayFrame(); outcome != 0) return outcome;
 }
@@ -106,6 +105,17 @@ int PlayFrame() {
 
 void StartStage1() { StartStage("DATA2/story.csv", LoadStage1Assets, "MAP/test3.txt"); }
 
-int RunStage1() { return RunStage("DATA2/story.csv", LoadStage1Assets, "MAP/test3.txt"); }
-int RunStage2() { return RunStage("DATA2/story.csv", LoadStage2Assets, "MAP/test2.txt"); }
-int RunStage3() { return RunStage("DATA/story.csv", LoadStage3Assets, "MAP/test.txt"); }
+int RunStage1() {
+  StartStage1();
+  return PlayFrames();
+}
+
+int RunStage2() {
+  StartStage("DATA2/story.csv", LoadStage2Assets, "MAP/test2.txt");
+  return PlayFrames();
+}
+
+int RunStage3() {
+  StartStage("DATA/story.csv", LoadStage3Assets, "MAP/test.txt");
+  return PlayFrames();
+}

@@ -176,6 +176,17 @@ TEST_F(Assets, MissingFiles) {
   DrawImage(0, 0, gTileImages[99], 0);
   EXPECT_EQ(KitTestPixel(0, 0), 0x00A000u) << "the first stage's tiles still draw";
   EXPECT_GT(gMapEnemyImage101, 0);
+
+  // A sheet too small for its cells fails part-way through cutting: the same rule holds, and
+  // the cells cut before the failure leave no live handle behind.
+  const int live = KitTestLiveHandles();
+  Write("./MAP/maptip2.png", PngBytes(320, 32, 0xFF0000A0u));
+  LoadStage2Assets();
+  EXPECT_TRUE(std::equal(std::begin(before), std::end(before), std::begin(gTileImages)));
+  ClearTarget();
+  DrawImage(0, 0, gTileImages[0], 0);
+  EXPECT_EQ(KitTestPixel(0, 0), 0x00A000u);
+  EXPECT_EQ(KitTestLiveHandles(), live);
 }
 
 TEST_F(Assets, LongSessionHoldsOneStageOfHandles) {
