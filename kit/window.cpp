@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "internal.h"
 
@@ -158,6 +159,8 @@ int StartLibrary() {
     OpenControllers();
   }
   gRuntime.started = true;
+  // A new window starts black, whatever an earlier run left in the buffer.
+  std::fill(std::begin(gBackBuffer), std::end(gBackBuffer), 0u);
   StartAudio();
   StartText();
   if (!headless) ShowBackBuffer();

@@ -89,6 +89,16 @@ TEST_F(BossTest, ABossReachingTwoHundredDeploysTwoRingsOfTwelve) {
   EXPECT_EQ(s.animFlag, 1);
 }
 
+// The rings are laid around the boss's own position, fraction and all; only what it publishes
+// for the satellites to circle is truncated.
+TEST_F(BossTest, RingsAreLaidAroundTheUntruncatedBoss) {
+  PutBoss(0, 175.75, 199);
+  UpdateBoss(0);
+  EXPECT_EQ(gBossX, 175);
+  EXPECT_NEAR(gEnemies[1].x, 325.75, 1e-9);  // first ring, angle 0
+  EXPECT_NEAR(gEnemies[13].x, 275.75, 1e-9);  // second ring, angle 0
+}
+
 TEST_F(BossTest, SatellitesAboveTheBossMoveInTheSameFrameThoseBelowFromTheNext) {
   // Boss in slot 0 from the timetable: its satellites take slots 1 to 24 and move at once.
   ScheduleBoss(175, 199);

@@ -537,4 +537,74 @@ TEST_F(EnemiesTest, EnemiesAreDrawnBeforeThePowerItem) {
   EXPECT_EQ(calls[1].handle, 40);
 }
 
+// After the enemies: the item, then the sparks, the explosions and the map explosions, each
+// table in its turn, so later effects lie over earlier ones.
+TEST_F(EnemiesTest, TheEffectSectionsFollowTheItemInTheirOrder) {
+  gItemImage = 40;
+  for (int i = 0; i < 5; i++) gHitSparkImages[i] = 50 + i;
+  for (int i = 0; i < 16; i++) gExplosionImages[i] = 60 + i;
+  gPowerItem = PowerItem{200, 1, 100, 100, 0, 1};
+  gHitSparks[0] = Effect{10, 20, 0, 0, 1};
+  gExplosions[0] = Effect{30, 40, 0, 0, 1};
+  gMapExplosions[0] = MapExplosion{3, 50, 64, 0, 0, 1};
+  gPlayerX = 174;
+  UpdateAndDrawObjects();
+  std::vector<std::pair<int, int>> drawn;  // (handle, y) in drawing order
+  for (const KitCall& c : KitTestCalls())
+    if (c.op == KitOp::DrawImage || c.op == KitOp::DrawImageRotated) drawn.push_back({c.handle, c.y});
+  const std::vector<std::pair<int, int>> expected = {{40, 100}, {50, 20}, {60, 40}, {60, 50}};
+  EXPECT_EQ(drawn, expected);
+}
+
+// Each movement kind reaches its own operation: one pass moves an enemy exactly as a direct
+// call of that kind's operation does, and draws the same random values.
+TEST_F(EnemiesTest, EachKindIsMovedByItsOwnOperation) {
+  const struct {
+    int kind;
+    void (*move)(int);
+  } kinds[] = {
+      {1, MoveVertical},     {2, MoveLinear},       {3, MoveVerticalAlt}, {4, MoveSweep},
+      {5, MoveTurnAtEdges},  {6, MoveLoopAtEdges},  {7, MoveCurvePlus},   {8, MoveCurveMinus},
+      {9, MoveHookPlus},     {10, MoveHookMinus},   {11, MoveHoming},     {12, MoveLinearAlt},
+      {13, MoveDriftX},      {14, MoveDriftY},
+      {50, [](int i) { UpdateBoss(i); }},           {51, [](int i) { UpdateBossSatellite(i); }},
+  };
+  // Left of the turning column with a heading past 180, so that kinds 5 and 6 turn opposite ways.
+  auto place = [](int kind) {
+    Enemy& e = Standing(0, 100.25, 150.5);
+    e.kind = kind;
+    e.vx = 1.5;
+    e.vy = 2.5;
+    e.angle = 190;
+    e.orbitRadius = 100;
+    e.orbitAngle = 30;
+    gPlayerX = 300;
+    gPlayerY = 350;
+    gBossX = 175;
+    gBossY = 20;
+    SetRandomState(4242u);
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(testing::Message() << "kind " << k.kind);
+    place(k.kind);
+    k.move(0);
+    const Enemy direct = gEnemies[0];
+    const std::uint32_t drawsDirect = GetRandomState();
+    const int bossX = gBossX, bossY = gBossY;
+    place(k.kind);
+    UpdateEnemies();
+    const Enemy& e = gEnemies[0];
+    EXPECT_EQ(e.x, direct.x);
+    EXPECT_EQ(e.y, direct.y);
+    EXPECT_EQ(e.vx, direct.vx);
+    EXPECT_EQ(e.vy, direct.vy);
+    EXPECT_EQ(e.angle, direct.angle);
+    EXPECT_EQ(e.param1, direct.param1);
+    EXPECT_EQ(e.orbitAngle, direct.orbitAngle);
+    EXPECT_EQ(GetRandomState(), drawsDirect);
+    EXPECT_EQ(gBossX, bossX);
+    EXPECT_EQ(gBossY, bossY);
+  }
+}
+
 }  // namespace
