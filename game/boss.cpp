@@ -13,7 +13,7 @@ constexpr int kSatellitesPerRing = 12;
 // Whole pixels toward zero. A position no int can hold (only bad timetable data gets there)
 // becomes INT_MIN rather than undefined behaviour; such a boss is far off the field anyway.
 int TruncToInt(double v) {
-  if (v > -2147483649.0 && v < 2147483648.0) return static_cast<int>(v);
+  if (FitsInt(v)) return static_cast<int>(v);
   return INT_MIN;
 }
 
@@ -45,7 +45,7 @@ void DeployRings(const Enemy& boss) {
       if (slot == -1) continue;  // the angle only advances for a satellite actually made
       PlaceSatellite(gEnemies[slot], boss, radius, angle);
       angle += 30;
-      gHudScale[3] = 2.0;
+      gHudScale[kHudSpawns] = kHudPop;
       gSpawnCount++;
     }
   }

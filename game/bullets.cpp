@@ -11,7 +11,6 @@ constexpr double kAimX = 256.0;
 constexpr double kAimY = 256.0;
 constexpr double kDistanceDivisor = 100.0;  // a whole distance covered in a bullet's lifetime
 constexpr int kBulletLifetime = 100;
-constexpr int kHudLifeSlot = 5;
 
 constexpr int kWarningX = 448;
 constexpr int kWarningY = 240;
@@ -64,7 +63,7 @@ void UpdateBullet(int index) {
   if (b.age >= kBulletLifetime) {
     b.active = 0;
     gLife--;
-    gHudScale[kHudLifeSlot] = 2.0;
+    gHudScale[kHudLife] = kHudPop;
     // A frame of its own for the flash, over whatever this frame has drawn so far.
     DrawImage(0, 0, gDamageFlashImage, 1);
     PresentFrame();

@@ -26,7 +26,7 @@ void SpawnEnemyFromRow(const StoryRow& row) {
   e.orbitRadius = 0;
   e.active = 1;
   // blinkFlag, animFlag and orbitAngle stay as the slot's last enemy left them.
-  gHudScale[3] = 2.0;
+  gHudScale[kHudSpawns] = kHudPop;
   gSpawnCount++;
 }
 
@@ -84,8 +84,6 @@ bool ChooseImage(const Enemy& e, int& handle) {
 }
 
 // A position far beyond any int cannot be on screen; converting it would be undefined.
-bool FitsInt(double v) { return v > -2147483649.0 && v < 2147483648.0; }
-
 void DrawEnemy(const Enemy& e) {
   int handle = 0;
   if (!ChooseImage(e, handle)) return;

@@ -24,11 +24,28 @@ constexpr int kOutcomeStart = 0;
 constexpr int kOutcomeGameOver = 5;
 constexpr int kOutcomeCleared = 10;
 
+// The on-screen numbers: a writer sets its number's scale to kHudPop to make it pop.
+constexpr int kHudScore = 0;
+constexpr int kHudHits = 2;
+constexpr int kHudSpawns = 3;
+constexpr int kHudHitRate = 4;
+constexpr int kHudLife = 5;
+constexpr double kHudPop = 2.0;
+
+constexpr int kPointsPerHit = 300;
+
 // Angles: pi as the game has always taken it, and the single-precision pi/180 used for drawing.
 constexpr double kPi = 3.1415926535;
 constexpr double kDrawDegToRad = 0.01745329238474369;
 // Parallax of the map layer: player x divided by 2.766.
 constexpr double kMapShiftFactor = 0.36153289949385393885;
+
+// Values from the story file can be anything: a double whose truncation an int cannot hold
+// (NaN included) must not reach the conversion, and hit points must not wrap round.
+inline bool FitsInt(double v) { return v > -2147483649.0 && v < 2147483648.0; }
+inline void LoseHitPoint(int& hp) {
+  if (hp > -2147483647 - 1) hp--;
+}
 
 struct StoryRow {
   int time;

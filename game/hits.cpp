@@ -1,5 +1,4 @@
 // Shots against enemies and map enemies: damage, score, sparks, explosions and wrecks.
-#include <climits>
 #include <cstdint>
 
 #include "game.h"
@@ -7,24 +6,13 @@
 
 namespace {
 
-constexpr int kPointsPerHit = 300;
-constexpr int kHudScoreSlot = 0;
-constexpr int kHudHitsSlot = 2;
-constexpr double kHudPop = 2.0;
-
-// Hit points come from the story file; one that already sits at the bottom of the range stays
-// there (it is destroyed by this hit either way) instead of wrapping round.
-void LoseHitPoint(int& hp) {
-  if (hp > INT_MIN) hp--;
-}
-
 // Steps shared by every hit on an enemy or a map enemy, up to the destruction test.
 void ScoreHit(int shotIndex, int& hp) {
   gShots[shotIndex].active = 0;
   LoseHitPoint(hp);
   gScore += kPointsPerHit;
-  gHudScale[kHudScoreSlot] = kHudPop;
-  gHudScale[kHudHitsSlot] = kHudPop;
+  gHudScale[kHudScore] = kHudPop;
+  gHudScale[kHudHits] = kHudPop;
   SpawnHitSpark(shotIndex);
   gHitCount++;
   StartSound(gHitSound, kPlayOnce, 1);

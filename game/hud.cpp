@@ -29,7 +29,7 @@ void DrawHud() {
   if (gSpawnCount != 0) gHitRate = gHitCount * 100 / gSpawnCount;
   DrawHudNumber(2, 115, 3, gHitCount);
   DrawHudNumber(3, 171, 3, gSpawnCount);
-  if (gPrevHitRate != gHitRate) gHudScale[4] = 2.0;
+  if (gPrevHitRate != gHitRate) gHudScale[kHudHitRate] = kHudPop;
   DrawHudNumber(4, 220, 3, gHitRate);
   gPrevHitRate = gHitRate;
   DrawHudNumber(5, 270, 3, gLife);

@@ -1,6 +1,4 @@
 // The power item: falls with the map, and shot down it powers the player up.
-#include <climits>
-
 #include "game.h"
 #include "kit.h"
 
@@ -11,7 +9,7 @@ void DrawPowerItem() {
   // Position and angle come from the story file; a position that no int can hold (or NaN)
   // is far off screen anyway and must not reach the integer conversion.
   const double x = gPowerItem.x, y = gPowerItem.y;
-  if (!(x > INT_MIN - 1.0 && x < INT_MAX + 1.0 && y > INT_MIN - 1.0 && y < INT_MAX + 1.0)) return;
+  if (!FitsInt(x) || !FitsInt(y)) return;
   DrawImageRotated(static_cast<int>(x), static_cast<int>(y), 1.0, gPowerItem.angle * kDrawDegToRad,
                    gItemImage, 1, 0);
 }
@@ -25,8 +23,8 @@ int HitTestShotsVsItem() {
                         shot.y <= item.y + 16;
     if (!inside) continue;
     shot.active = 0;
-    if (item.hp > INT_MIN) item.hp--;  // hit points come from the story file
-    gScore += 300;
+    LoseHitPoint(item.hp);
+    gScore += kPointsPerHit;
     SpawnHitSpark(i);
     StartSound(gHitSound, kPlayOnce, 1);
     if (item.hp <= 0) {

@@ -37,7 +37,7 @@ void SpawnMapEnemy(int templateId, int column, int startY) {
     m.y = startY;
     m.state = 1;
     gSpawnCount++;
-    gHudScale[3] = 2.0;
+    gHudScale[kHudSpawns] = kHudPop;
   }
 }
 
