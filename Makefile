@@ -13,16 +13,16 @@ define install_missing
 	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:" $$missing; \
-	  $(SUDO) apt-get update && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y $$missing; \
+	  $(SUDO) apt-get update && $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
 	fi
 endef
 
 .PHONY: run test bench soak assets fuzz deps deps-test deps-tools build build-test build-asan clean
 
-run: deps build
+run: build
 	cd data && ../build/velkorand
 
-test: deps-test build-test build-asan
+test: build-test build-asan
 	cd build-test && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
@@ -69,15 +69,16 @@ deps-test:
 deps-tools:
 	$(call install_missing,$(TOOL_PACKAGES))
 
-build:
+# Each build first installs what it needs, so that `make -j` cannot build before the install.
+build: deps
 	cmake -S . -B build
 	cmake --build build -j $(JOBS) --target velkorand
 
-build-test:
+build-test: deps-test
 	cmake -S . -B build-test -DVELKORAND_WERROR=ON
 	cmake --build build-test -j $(JOBS)
 
-build-asan:
+build-asan: deps-test
 	cmake -S . -B build-asan -DVELKORAND_WERROR=ON -DVELKORAND_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
 
