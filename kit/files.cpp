@@ -1,4 +1,5 @@
-// Byte-wise file reading and the on-screen message log (mirrored to stderr).
+// Byte-wise file reading, and the message log, which goes to stderr: the game writes to it only
+// just before it ends, so no message could stay on screen long enough to be read there.
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -9,37 +10,12 @@ namespace kit {
 namespace {
 
 constexpr int kMaxOpenFiles = 16;
-constexpr int kLogLines = 32;
-constexpr int kLogLineLength = 256;
 
 struct ReadFile {
   FILE* file = nullptr;
   bool ended = false;  // once the end was met, every later read gives -1 as well
 };
 ReadFile gFiles[kMaxOpenFiles];
-
-// The on-screen log: the last lines written, oldest first at gLogFirst.
-char gLog[kLogLines][kLogLineLength];
-int gLogFirst = 0, gLogCount = 0, gLogColumn = 0;
-
-void LogChar(char c) {
-  if (gLogCount == 0) gLogCount = 1;
-  char* line = gLog[(gLogFirst + gLogCount - 1) % kLogLines];
-  if (c == '\n') {
-    if (gLogCount == kLogLines) {
-      gLogFirst = (gLogFirst + 1) % kLogLines;
-    } else {
-      gLogCount++;
-    }
-    gLog[(gLogFirst + gLogCount - 1) % kLogLines][0] = '\0';
-    gLogColumn = 0;
-    return;
-  }
-  if (gLogColumn < kLogLineLength - 1) {
-    line[gLogColumn++] = c;
-    line[gLogColumn] = '\0';
-  }
-}
 
 }  // namespace
 
@@ -101,6 +77,5 @@ int PrintToScreenLog(const char* format, ...) {
   va_end(args);
   std::fputs(text, stderr);
   std::fflush(stderr);
-  for (const char* p = text; *p; p++) LogChar(*p);
   return 0;
 }

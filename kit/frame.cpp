@@ -1,6 +1,7 @@
 // Frames: clearing, showing the back buffer letterboxed in the window, and pacing to 60 per second.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "internal.h"
@@ -17,6 +18,9 @@ Letterbox FitScreen(int areaWidth, int areaHeight) {
     box.w = areaWidth;
     box.h = static_cast<int>(static_cast<long long>(areaWidth) * kScreenHeight / kScreenWidth);
   }
+  // However thin the window, the picture keeps a pixel, so the cursor always converts.
+  box.w = std::max(box.w, 1);
+  box.h = std::max(box.h, 1);
   box.x = (areaWidth - box.w) / 2;
   box.y = (areaHeight - box.h) / 2;
   return box;
@@ -69,16 +73,20 @@ void Pace() {
 using namespace kit;
 
 int ClearTarget() {
-  KitCall call = MakeCall(KitOp::Clear);
-  LogCall(call);
+  if (gSettings.logCalls) {
+    KitCall call = MakeCall(KitOp::Clear);
+    LogCall(call);
+  }
   std::memset(gBackBuffer, 0, sizeof gBackBuffer);
   return 0;
 }
 
 // The back buffer is shown, not swapped: what was drawn stays for the next frame.
 int PresentFrame() {
-  KitCall call = MakeCall(KitOp::Present);
-  LogCall(call);
+  if (gSettings.logCalls) {
+    KitCall call = MakeCall(KitOp::Present);
+    LogCall(call);
+  }
   if (gRuntime.started && !gRuntime.headless) {
     Pace();
     ShowBackBuffer();

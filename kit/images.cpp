@@ -144,10 +144,12 @@ int LoadImageFile(const char* path, int) {
   int handle = -1;
   Image image;
   if (path && ReadImageFile(MapPath(path), image)) handle = AddImage(std::move(image));
-  KitCall call = MakeCall(KitOp::LoadImage);
-  call.handle = handle;
-  call.text = path ? path : "";
-  LogCall(call);
+  if (gSettings.logCalls) {
+    KitCall call = MakeCall(KitOp::LoadImage);
+    call.handle = handle;
+    call.text = path ? path : "";
+    LogCall(call);
+  }
   return handle;
 }
 
@@ -182,18 +184,22 @@ int LoadImageCells(const char* path, int total, int across, int down, int cellWi
       handles[n] = handle;
     }
   }
-  KitCall call = MakeCall(KitOp::LoadCells);
-  call.handle = result;
-  call.text = path ? path : "";
-  LogCall(call);
+  if (gSettings.logCalls) {
+    KitCall call = MakeCall(KitOp::LoadCells);
+    call.handle = result;
+    call.text = path ? path : "";
+    LogCall(call);
+  }
   return result;
 }
 
 int ReleaseImage(int handle) {
   if (handle == -1 || handle == 0) return 0;
-  KitCall call = MakeCall(KitOp::ReleaseImage);
-  call.handle = handle;
-  LogCall(call);
+  if (gSettings.logCalls) {
+    KitCall call = MakeCall(KitOp::ReleaseImage);
+    call.handle = handle;
+    LogCall(call);
+  }
   return gImages.Release(handle) ? 0 : -1;
 }
 

@@ -96,8 +96,6 @@ extern std::uint32_t gBackBuffer[kScreenWidth * kScreenHeight];
 struct Settings {
   std::string title;
   int windowed = 1;
-  int logFile = 1;
-  int modeWidth = kScreenWidth, modeHeight = kScreenHeight, modeBits = 32, modeRate = 60;
   bool headlessAsked = false;
   bool logCalls = false;
   std::vector<KitCall> calls;
@@ -128,9 +126,8 @@ inline KitCall MakeCall(KitOp op) {
   return call;
 }
 
-inline void LogCall(const KitCall& call) {
-  if (gSettings.logCalls) gSettings.calls.push_back(call);
-}
+// Callers build the record only while gSettings.logCalls is on.
+inline void LogCall(const KitCall& call) { gSettings.calls.push_back(call); }
 
 // The game spells folders with '\' too.
 std::string MapPath(const char* path);

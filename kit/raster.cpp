@@ -12,9 +12,27 @@ std::uint32_t gBackBuffer[kScreenWidth * kScreenHeight];
 
 namespace {
 
+// Per channel round((s * a + d * (255 - a)) / 255), red and blue side by side in one word:
+// t = v + 128, (t + t / 256) / 256 is that rounding, exactly, for every v up to 255 * 255. So
+// alpha 255 gives the source and alpha 0 the destination, exactly.
+inline std::uint32_t Blend(std::uint32_t src, std::uint32_t dst) {
+  const std::uint32_t a = src >> 24, na = 255 - a;
+  std::uint32_t rb = (src & 0xFF00FFu) * a + (dst & 0xFF00FFu) * na + 0x800080u;
+  rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+  std::uint32_t g = ((src >> 8) & 255u) * a + ((dst >> 8) & 255u) * na + 0x80u;
+  g = (g + (g >> 8)) >> 8;
+  return rb | (g << 8);
+}
+
+// Black is transparent.
+inline std::uint32_t Key(std::uint32_t src, std::uint32_t dst) {
+  const std::uint32_t rgb = src & 0xFFFFFFu;
+  return rgb != 0 ? rgb : dst;
+}
+
 // How one source pixel lands on the back buffer: copied as it is (transparent flag 0); black
-// skipped (images without alpha); or blended by its alpha, rounded (images with alpha, whose
-// black pixels were made fully transparent when they were loaded).
+// skipped (images without alpha); or blended by its alpha (images with alpha, whose black
+// pixels were made fully transparent when they were loaded).
 enum class Blit { Copy, Keyed, Blended };
 
 template <Blit mode>
@@ -22,47 +40,26 @@ inline void PutPixel(std::uint32_t& dst, std::uint32_t src) {
   if constexpr (mode == Blit::Copy) {
     dst = src & 0xFFFFFFu;
   } else if constexpr (mode == Blit::Keyed) {
-    if ((src & 0xFFFFFFu) != 0) dst = src & 0xFFFFFFu;
+    dst = Key(src, dst);
   } else {
+    // Most pixels of a sprite are wholly opaque or wholly clear: those skip the arithmetic.
     const std::uint32_t a = src >> 24;
-    if (a == 255) {
+    if (a == 255)
       dst = src & 0xFFFFFFu;
-    } else if (a != 0) {
-      // Per channel round((s * a + d * (255 - a)) / 255), red and blue side by side in one word:
-      // t = v + 128, (t + t / 256) / 256 is that rounding, exactly, for every v up to 255 * 255.
-      const std::uint32_t na = 255 - a;
-      std::uint32_t rb = (src & 0xFF00FFu) * a + (dst & 0xFF00FFu) * na + 0x800080u;
-      rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-      std::uint32_t g = ((src >> 8) & 255u) * a + ((dst >> 8) & 255u) * na + 0x80u;
-      g = (g + (g >> 8)) >> 8;
-      dst = rb | (g << 8);
-    }
+    else if (a != 0)
+      dst = Blend(src, dst);
   }
 }
 
-// Nothing to blend, only black to skip: a select per pixel, which the compiler vectorizes
-// (with AVX2 where the processor has it).
+// Whole rows without branches, so that they vectorize (with AVX2 where the processor has it).
 __attribute__((target_clones("avx2", "default")))
 void KeyedRow(const std::uint32_t* __restrict from, std::uint32_t* __restrict to, long long count) {
-  for (long long i = 0; i < count; i++) {
-    const std::uint32_t rgb = from[i] & 0xFFFFFFu;
-    to[i] = rgb != 0 ? rgb : to[i];
-  }
+  for (long long i = 0; i < count; i++) to[i] = Key(from[i], to[i]);
 }
 
-// The alpha blend of a whole row without branches, so that it vectorizes: alpha 255 gives the
-// source and alpha 0 the destination exactly, as the per-pixel blend does.
 __attribute__((target_clones("avx2", "default")))
 void BlendedRow(const std::uint32_t* __restrict from, std::uint32_t* __restrict to, long long count) {
-  for (long long i = 0; i < count; i++) {
-    const std::uint32_t src = from[i], dst = to[i];
-    const std::uint32_t a = src >> 24, na = 255 - a;
-    std::uint32_t rb = (src & 0xFF00FFu) * a + (dst & 0xFF00FFu) * na + 0x800080u;
-    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-    std::uint32_t g = ((src >> 8) & 255u) * a + ((dst >> 8) & 255u) * na + 0x80u;
-    g = (g + (g >> 8)) >> 8;
-    to[i] = rb | (g << 8);
-  }
+  for (long long i = 0; i < count; i++) to[i] = Blend(from[i], to[i]);
 }
 
 inline void PutPixelAs(Blit mode, std::uint32_t& dst, std::uint32_t src) {
@@ -133,12 +130,14 @@ KitColor PackColor(int r, int g, int b) {
 }
 
 int DrawImage(int x, int y, int handle, int transparent) {
-  KitCall call = MakeCall(KitOp::DrawImage);
-  call.handle = handle;
-  call.x = x;
-  call.y = y;
-  call.type = transparent;
-  LogCall(call);
+  if (gSettings.logCalls) {
+    KitCall call = MakeCall(KitOp::DrawImage);
+    call.handle = handle;
+    call.x = x;
+    call.y = y;
+    call.type = transparent;
+    LogCall(call);
+  }
 
   const Image* image = gImages.Get(handle);
   if (!image) return -1;
@@ -171,14 +170,16 @@ int DrawImage(int x, int y, int handle, int transparent) {
 // Inverse mapping: every back-buffer pixel in the turned image's bounding box samples the source
 // pixel under its centre. Screen y points down, so a positive angle turns clockwise.
 int DrawImageRotated(int x, int y, double scale, double angle, int handle, int transparent, int mirror) {
-  KitCall call = MakeCall(KitOp::DrawImageRotated);
-  call.handle = handle;
-  call.x = x;
-  call.y = y;
-  call.scale = scale;
-  call.angle = angle;
-  call.type = transparent;
-  LogCall(call);
+  if (gSettings.logCalls) {
+    KitCall call = MakeCall(KitOp::DrawImageRotated);
+    call.handle = handle;
+    call.x = x;
+    call.y = y;
+    call.scale = scale;
+    call.angle = angle;
+    call.type = transparent;
+    LogCall(call);
+  }
 
   const Image* image = gImages.Get(handle);
   if (!image) return -1;
@@ -263,14 +264,16 @@ int DrawImageRotated(int x, int y, double scale, double angle, int handle, int t
 // i * minor / major rounded half up. Only the steps inside the buffer's major range are visited,
 // so end points far outside cost nothing, and 128-bit products cannot overflow.
 int DrawSegment(int x1, int y1, int x2, int y2, KitColor color, int thickness) {
-  KitCall call = MakeCall(KitOp::DrawSegment);
-  call.x = x1;
-  call.y = y1;
-  call.x2 = x2;
-  call.y2 = y2;
-  call.color = color;
-  call.type = thickness;
-  LogCall(call);
+  if (gSettings.logCalls) {
+    KitCall call = MakeCall(KitOp::DrawSegment);
+    call.x = x1;
+    call.y = y1;
+    call.x2 = x2;
+    call.y2 = y2;
+    call.color = color;
+    call.type = thickness;
+    LogCall(call);
+  }
 
   const long long dx = 1LL * x2 - x1, dy = 1LL * y2 - y1;
   const bool xMajor = std::llabs(dx) >= std::llabs(dy);
@@ -310,13 +313,15 @@ int DrawSegment(int x1, int y1, int x2, int y2, KitColor color, int thickness) {
 // A disc of the pixels whose centres lie within r of (cx, cy); with fill 0 only its rim: the
 // pixels of the disc with a neighbour outside it.
 int DrawCircleAt(int cx, int cy, int radius, KitColor color, int fill) {
-  KitCall call = MakeCall(KitOp::DrawCircle);
-  call.x = cx;
-  call.y = cy;
-  call.x2 = radius;
-  call.color = color;
-  call.type = fill;
-  LogCall(call);
+  if (gSettings.logCalls) {
+    KitCall call = MakeCall(KitOp::DrawCircle);
+    call.x = cx;
+    call.y = cy;
+    call.x2 = radius;
+    call.color = color;
+    call.type = fill;
+    LogCall(call);
+  }
 
   if (radius < 0) return 0;
   const long long r = radius;

@@ -139,19 +139,23 @@ int LoadSound(const char* path, int buffers, int) {
     handle = -1;
     if (chunk) Mix_FreeChunk(chunk);
   }
-  KitCall call = MakeCall(KitOp::LoadSound);
-  call.handle = handle;
-  call.text = path ? path : "";
-  LogCall(call);
+  if (gSettings.logCalls) {
+    KitCall call = MakeCall(KitOp::LoadSound);
+    call.handle = handle;
+    call.text = path ? path : "";
+    LogCall(call);
+  }
   return handle;
 }
 
 // Always from the start. A free buffer if there is one, else the one started longest ago.
 int StartSound(int handle, int type, int) {
-  KitCall call = MakeCall(KitOp::StartSound);
-  call.handle = handle;
-  call.type = type;
-  LogCall(call);
+  if (gSettings.logCalls) {
+    KitCall call = MakeCall(KitOp::StartSound);
+    call.handle = handle;
+    call.type = type;
+    LogCall(call);
+  }
   Sound* s = gSounds.Get(handle);
   if (!s) return -1;
   int pick = -1;
@@ -171,9 +175,11 @@ int StartSound(int handle, int type, int) {
 }
 
 int StopSound(int handle) {
-  KitCall call = MakeCall(KitOp::StopSound);
-  call.handle = handle;
-  LogCall(call);
+  if (gSettings.logCalls) {
+    KitCall call = MakeCall(KitOp::StopSound);
+    call.handle = handle;
+    LogCall(call);
+  }
   Sound* s = gSounds.Get(handle);
   if (!s) return -1;
   for (int b = 0; b < s->buffers; b++)
@@ -191,9 +197,11 @@ int IsSoundPlaying(int handle) {
 
 int ReleaseSound(int handle) {
   if (handle == -1 || handle == 0) return 0;
-  KitCall call = MakeCall(KitOp::ReleaseSound);
-  call.handle = handle;
-  LogCall(call);
+  if (gSettings.logCalls) {
+    KitCall call = MakeCall(KitOp::ReleaseSound);
+    call.handle = handle;
+    LogCall(call);
+  }
   Sound* s = gSounds.Get(handle);
   if (!s) return -1;
   FreeSound(*s);

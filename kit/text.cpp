@@ -183,12 +183,14 @@ void EndText() {
 using namespace kit;
 
 int DrawTextAt(int x, int y, const char* text, KitColor color, KitColor edgeColor) {
-  KitCall call = MakeCall(KitOp::DrawText);
-  call.x = x;
-  call.y = y;
-  call.color = color;
-  if (gSettings.logCalls && text) call.text = text;
-  LogCall(call);
+  if (gSettings.logCalls) {
+    KitCall call = MakeCall(KitOp::DrawText);
+    call.x = x;
+    call.y = y;
+    call.color = color;
+    if (text) call.text = text;
+    LogCall(call);
+  }
   if (!text || !gFont) return text ? 0 : -1;
 
   const std::uint32_t rgb = color & 0xFFFFFFu, edge = edgeColor & 0xFFFFFFu;

@@ -76,10 +76,8 @@ void PollAll() {
 
 using namespace kit;
 
-int EnableLogFile(int enabled) {
-  gSettings.logFile = enabled;  // the kit never writes a log file; the choice is only kept
-  return 0;
-}
+// The kit never writes a log file, whatever is asked.
+int EnableLogFile(int) { return 0; }
 
 int SetWindowTitle(const char* title) {
   gSettings.title = title ? title : "";
@@ -94,14 +92,9 @@ int ChangeWindowMode(int windowed) {
   return 0;
 }
 
-// The back buffer is always 800 x 512 in 32 bits; the mode is recorded and otherwise has no effect.
-int SetScreenMode(int width, int height, int colorBits, int refreshRate) {
-  gSettings.modeWidth = width;
-  gSettings.modeHeight = height;
-  gSettings.modeBits = colorBits;
-  gSettings.modeRate = refreshRate;
-  return 0;
-}
+// The back buffer is always 800 x 512 in 32 bits and frames are paced at 60 per second: the
+// mode asked for changes nothing.
+int SetScreenMode(int, int, int, int) { return 0; }
 
 int StartLibrary() {
   if (gRuntime.started) return 0;
@@ -141,6 +134,7 @@ int StartLibrary() {
     gRuntime.window = SDL_CreateWindow(gSettings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        kScreenWidth, kScreenHeight, windowFlags);
     if (gRuntime.window) {
+      SDL_SetWindowMinimumSize(gRuntime.window, kScreenWidth / 4, kScreenHeight / 4);
       gRuntime.renderer = SDL_CreateRenderer(gRuntime.window, -1, 0);
       if (!gRuntime.renderer) gRuntime.renderer = SDL_CreateRenderer(gRuntime.window, -1, SDL_RENDERER_SOFTWARE);
     }
@@ -189,8 +183,10 @@ int EndLibrary() {
 }
 
 int PumpMessages() {
-  KitCall call = MakeCall(KitOp::Pump);
-  LogCall(call);
+  if (gSettings.logCalls) {
+    KitCall call = MakeCall(KitOp::Pump);
+    LogCall(call);
+  }
   if (!gRuntime.started) return -1;
   BeginPump();
   ApplyQueuedInput();
@@ -209,9 +205,11 @@ int PumpMessages() {
 
 // Pumps throughout; closing the window does not cut the wait short.
 int WaitMilliseconds(int ms) {
-  KitCall call = MakeCall(KitOp::Wait);
-  call.x = ms;
-  LogCall(call);
+  if (gSettings.logCalls) {
+    KitCall call = MakeCall(KitOp::Wait);
+    call.x = ms;
+    LogCall(call);
+  }
   if (ms < 0) ms = 0;
   gRuntime.virtualMillis += ms;
   if (!gRuntime.started) return 0;
