@@ -160,11 +160,16 @@ void PngChunk(std::string& out, const char* type, const std::string& data) {
 }  // namespace
 
 std::string PngBytes(int width, int height, std::uint32_t argb) {
+  return PngBytes(width, height, std::vector<std::uint32_t>(static_cast<size_t>(width) * height, argb));
+}
+
+std::string PngBytes(int width, int height, const std::vector<std::uint32_t>& pixels) {
   // Rows of filter byte 0 and RGBA, kept in stored (uncompressed) deflate blocks.
   std::string raw;
   for (int y = 0; y < height; y++) {
     raw.push_back(0);
     for (int x = 0; x < width; x++) {
+      const std::uint32_t argb = pixels[static_cast<size_t>(y) * width + x];
       raw.push_back(static_cast<char>((argb >> 16) & 255u));
       raw.push_back(static_cast<char>((argb >> 8) & 255u));
       raw.push_back(static_cast<char>(argb & 255u));
@@ -200,6 +205,10 @@ std::string PngBytes(int width, int height, std::uint32_t argb) {
 }
 
 std::string BmpBytes(int width, int height, std::uint32_t rgb) {
+  return BmpBytes(width, height, std::vector<std::uint32_t>(static_cast<size_t>(width) * height, rgb));
+}
+
+std::string BmpBytes(int width, int height, const std::vector<std::uint32_t>& pixels) {
   const int stride = (width * 3 + 3) / 4 * 4;
   const std::uint32_t pixelBytes = static_cast<std::uint32_t>(stride * height);
   std::string out = "BM";
@@ -217,8 +226,9 @@ std::string BmpBytes(int width, int height, std::uint32_t rgb) {
   PutLE(out, 2835, 4);
   PutLE(out, 0, 4);
   PutLE(out, 0, 4);
-  for (int y = 0; y < height; y++) {
+  for (int y = height - 1; y >= 0; y--) {  // bottom row first
     for (int x = 0; x < width; x++) {
+      const std::uint32_t rgb = pixels[static_cast<size_t>(y) * width + x];
       out.push_back(static_cast<char>(rgb & 255u));
       out.push_back(static_cast<char>((rgb >> 8) & 255u));
       out.push_back(static_cast<char>((rgb >> 16) & 255u));
@@ -228,20 +238,23 @@ std::string BmpBytes(int width, int height, std::uint32_t rgb) {
   return out;
 }
 
-std::string WavBytes(int milliseconds) {
-  const std::uint32_t samples = static_cast<std::uint32_t>(22050LL * milliseconds / 1000);
+std::string WavBytes(int milliseconds, int rate, int periodSamples, int amplitude) {
+  const std::uint32_t samples = static_cast<std::uint32_t>(static_cast<long long>(rate) * milliseconds / 1000);
   std::string out = "RIFF";
   PutLE(out, 36 + samples * 2, 4);
   out += "WAVEfmt ";
   PutLE(out, 16, 4);
   PutLE(out, 1, 2);  // PCM
   PutLE(out, 1, 2);  // mono
-  PutLE(out, 22050, 4);
-  PutLE(out, 44100, 4);
+  PutLE(out, static_cast<std::uint32_t>(rate), 4);
+  PutLE(out, static_cast<std::uint32_t>(rate) * 2, 4);
   PutLE(out, 2, 2);
   PutLE(out, 16, 2);
   out += "data";
   PutLE(out, samples * 2, 4);
-  out.append(samples * 2, '\0');
+  for (std::uint32_t i = 0; i < samples; i++) {
+    const bool high = periodSamples > 0 && static_cast<int>(i % periodSamples) < periodSamples / 2;
+    PutLE(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(high ? amplitude : -amplitude)), 2);
+  }
   return out;
 }

@@ -54,11 +54,14 @@ class TempDir {
   std::string path_;
 };
 
-// Small asset files made in memory, to be written with TempDir::Write: a solid PNG (argb, 8 bits
-// per channel), a solid 24-bit BMP (rgb) and a silent 16-bit mono 22,050 Hz WAV.
+// Small asset files made in memory, to be written with TempDir::Write: a PNG (argb, 8 bits per
+// channel) and a 24-bit BMP (rgb), solid or from pixels given row by row from the top; and a
+// 16-bit mono WAV, silent or a square wave of the given period (in samples) and amplitude.
 std::string PngBytes(int width, int height, std::uint32_t argb);
+std::string PngBytes(int width, int height, const std::vector<std::uint32_t>& pixels);
 std::string BmpBytes(int width, int height, std::uint32_t rgb);
-std::string WavBytes(int milliseconds);
+std::string BmpBytes(int width, int height, const std::vector<std::uint32_t>& pixels);
+std::string WavBytes(int milliseconds, int rate = 22050, int periodSamples = 0, int amplitude = 0);
 
 // The calls of one kind in the kit's call log.
 std::vector<KitCall> CallsOf(KitOp op);

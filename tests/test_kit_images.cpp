@@ -1,8 +1,7 @@
 // Image loading: PNG alpha and black transparency, BMP, cell sheets and their failure rules.
-#include <png.h>
-
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,40 +11,7 @@ namespace {
 
 // Writes an ARGB image as a PNG with its alpha channel.
 void WritePng(const std::string& path, int w, int h, const std::vector<std::uint32_t>& argb) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(w);
-  png.height = static_cast<png_uint_32>(h);
-  png.format = PNG_FORMAT_BGRA;  // in memory: the bytes of little-endian 0xAARRGGBB words
-  ASSERT_TRUE(png_image_write_to_file(&png, path.c_str(), 0, argb.data(), 0, nullptr)) << png.message;
-}
-
-// A 24-bit bottom-up BMP, rows padded to four bytes.
-std::string Bmp24(int w, int h, const std::vector<std::uint32_t>& rgb) {
-  const int stride = (w * 3 + 3) / 4 * 4;
-  const int size = 54 + stride * h;
-  std::string b(static_cast<size_t>(size), '\0');
-  auto put32 = [&](int at, std::uint32_t v) {
-    for (int i = 0; i < 4; i++) b[static_cast<size_t>(at + i)] = static_cast<char>((v >> (8 * i)) & 255);
-  };
-  b[0] = 'B';
-  b[1] = 'M';
-  put32(2, static_cast<std::uint32_t>(size));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, static_cast<std::uint32_t>(w));
-  put32(22, static_cast<std::uint32_t>(h));
-  b[26] = 1;
-  b[28] = 24;
-  for (int y = 0; y < h; y++)
-    for (int x = 0; x < w; x++) {
-      const std::uint32_t p = rgb[static_cast<size_t>((h - 1 - y) * w + x)];
-      const size_t at = static_cast<size_t>(54 + y * stride + x * 3);
-      b[at] = static_cast<char>(p & 255);
-      b[at + 1] = static_cast<char>((p >> 8) & 255);
-      b[at + 2] = static_cast<char>((p >> 16) & 255);
-    }
-  return b;
+  std::ofstream(path, std::ios::binary) << PngBytes(w, h, argb);
 }
 
 // A sheet whose every pixel names its own position; opaque and never black.
@@ -103,7 +69,7 @@ TEST_F(KitImages, PngAlphaIsBlendedAndBlackSkipped) {
 }
 
 TEST_F(KitImages, BmpLoadsWithBlackTransparent) {
-  dir.Write("DATA/pic.bmp", Bmp24(3, 2, {0x112233, 0x000000, 0xFFFFFF,  //
+  dir.Write("DATA/pic.bmp", BmpBytes(3, 2, {0x112233, 0x000000, 0xFFFFFF,  //
                                          0x0000FF, 0x00FF00, 0xFF0000}));
   ScopedChdir cd(dir.path());
   const int h = LoadImageFile("DATA\\pic.bmp", 0);

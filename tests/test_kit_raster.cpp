@@ -1,6 +1,4 @@
 // Shapes and rotated images in the back buffer, and PackColor.
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -160,16 +158,9 @@ class KitRotated : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     ClearTarget();
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = 4;
-    png.height = 2;
-    png.format = PNG_FORMAT_BGRA;
-    const std::uint32_t px[8] = {0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFF00FF00u,
-                                 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFF00FF00u};
-    const std::string path = dir.path() + "/marked.png";
-    ASSERT_TRUE(png_image_write_to_file(&png, path.c_str(), 0, px, 0, nullptr));
-    marked = LoadImageFile(path.c_str(), 0);
+    dir.Write("marked.png", PngBytes(4, 2, {0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFF00FF00u,
+                                            0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFF00FF00u}));
+    marked = LoadImageFile((dir.path() + "/marked.png").c_str(), 0);
     ASSERT_GT(marked, 0);
   }
   TempDir dir;
@@ -250,14 +241,8 @@ TEST_F(KitRotated, MirroredMatchesAMirroredCopy) {
   for (int y = 0; y < h; y++)
     for (int x = 0; x < w; x++) flipped[static_cast<size_t>(y * w + x)] = px[static_cast<size_t>(y * w + (w - 1 - x))];
   auto load = [&](const char* name, const std::vector<std::uint32_t>& argb) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = w;
-    png.height = h;
-    png.format = PNG_FORMAT_BGRA;
-    const std::string path = dir.path() + "/" + name;
-    EXPECT_TRUE(png_image_write_to_file(&png, path.c_str(), 0, argb.data(), 0, nullptr));
-    return LoadImageFile(path.c_str(), 0);
+    dir.Write(name, PngBytes(w, h, argb));
+    return LoadImageFile((dir.path() + "/" + name).c_str(), 0);
   };
   const int sprite = load("sprite.png", px), mirrored = load("mirrored.png", flipped);
   for (double angle : {0.0, 0.4, -1.3, 2.9})

@@ -13,27 +13,7 @@
 namespace {
 
 // A mono 16-bit WAV of a square wave lasting ms milliseconds.
-std::string Wav(int ms) {
-  const int rate = 22050, samples = rate * ms / 1000, dataBytes = samples * 2;
-  std::string w;
-  auto put = [&](std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; i++) w.push_back(static_cast<char>((v >> (8 * i)) & 255));
-  };
-  w += "RIFF";
-  put(static_cast<std::uint32_t>(36 + dataBytes), 4);
-  w += "WAVEfmt ";
-  put(16, 4);
-  put(1, 2);  // PCM
-  put(1, 2);  // mono
-  put(rate, 4);
-  put(rate * 2, 4);
-  put(2, 2);
-  put(16, 2);
-  w += "data";
-  put(static_cast<std::uint32_t>(dataBytes), 4);
-  for (int i = 0; i < samples; i++) put((i / 50) % 2 ? 0x2000u : 0xE000u, 2);
-  return w;
-}
+std::string Wav(int ms) { return WavBytes(ms, 22050, 100, 0x2000); }
 
 // Waits (pumping, in real time) until the condition holds; false after five seconds.
 bool WaitFor(const std::function<bool()>& done) {

@@ -13,29 +13,7 @@
 namespace {
 
 // A mono 16-bit 44.1 kHz WAV file holding a square wave (amplitude 0 gives silence).
-std::string SquareWav(int ms, int periodSamples, int amplitude) {
-  const int samples = 44100 * ms / 1000;
-  auto le = [](std::string& s, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; i++) s += static_cast<char>((v >> (8 * i)) & 255u);
-  };
-  std::string s = "RIFF";
-  le(s, 36 + samples * 2, 4);
-  s += "WAVEfmt ";
-  le(s, 16, 4);
-  le(s, 1, 2);  // PCM
-  le(s, 1, 2);  // mono
-  le(s, 44100, 4);
-  le(s, 44100 * 2, 4);
-  le(s, 2, 2);
-  le(s, 16, 2);
-  s += "data";
-  le(s, samples * 2, 4);
-  for (int i = 0; i < samples; i++) {
-    const int v = (i % periodSamples) < periodSamples / 2 ? amplitude : -amplitude;
-    le(s, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)), 2);
-  }
-  return s;
-}
+std::string SquareWav(int ms, int periodSamples, int amplitude) { return WavBytes(ms, 44100, periodSamples, amplitude); }
 
 // Waits, pumping nothing, until the sound has stopped playing (at most a few seconds).
 void WaitUntilSilent(int handle) {
