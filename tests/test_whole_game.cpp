@@ -130,7 +130,9 @@ Session PlayWholeGame() {
       case Phase::SecondGame:
         pilot.shooting = true;
         pilot.OnPresent();
-        if (gFrameCount == 600) KitTestKey(kKeyEscape, true);  // past the start of the stage music
+        // Past frame 550, where the stage music may start (the jingle plays in real time here,
+        // so it may still be playing in an unpaced run).
+        if (gFrameCount == 600) KitTestKey(kKeyEscape, true);
         return;
     }
   });
