@@ -46,7 +46,8 @@ const Click kClicks[] = {
 }  // namespace
 
 TEST(KitWindow, RealWindowUnderXvfb) {
-  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no real-window test";
+  // make test installs both; a missing one must show, not pass unnoticed.
+  ASSERT_TRUE(OnPath("xvfb-run")) << "xvfb-run is needed for the real-window test (Debian package xvfb)";
   ASSERT_TRUE(OnPath("xdotool")) << "xdotool is needed to drive the window (Debian package xdotool)";
 
   TempDir dir;
