@@ -1,6 +1,7 @@
 // Sound on SDL2_mixer. Every play buffer of a sound owns one mixer channel, so overlapping plays
-// of one sound never steal another sound's channel. Without an audio device the kit runs silent:
-// loads still succeed and nothing ever reads as playing.
+// of one sound never steal another sound's channel. Without an audio device the mixer runs on
+// SDL's silent driver instead, so that sounds load, play and end exactly as they would aloud;
+// only if even that fails does the kit run mute, where loads still succeed and nothing plays.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -71,21 +72,26 @@ bool LooksLikeSoundFile(const std::string& path) {
 
 }  // namespace
 
+bool OpenMixer(int chunkSize) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, chunkSize) == 0) return true;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return false;
+}
+
 void StartAudio() {
   gAudioOpen = false;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "velkorand: no audio (%s); playing silent\n", SDL_GetError());
-    return;
-  }
   Mix_Init(MIX_INIT_MP3);
   // Closing the device waits out about two buffers, which tests, starting and ending the kit
   // hundreds of times, notice; nothing is heard headless, so small buffers cost nothing there.
-  const int chunkSize = gRuntime.headless ? 256 : 1024;
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, chunkSize) != 0) {
-    std::fprintf(stderr, "velkorand: no audio device (%s); playing silent\n", Mix_GetError());
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
+  if (!OpenMixer(gRuntime.headless ? 256 : 1024)) {
+    std::fprintf(stderr, "velkorand: no audio device (%s); playing silent\n", SDL_GetError());
+    // The hint lasts until SDL_Quit, that is until this run of the kit ends.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (!OpenMixer(256)) {
+      Mix_Quit();
+      return;
+    }
   }
   gAudioOpen = true;
   gChannelTaken.assign(static_cast<size_t>(Mix_AllocateChannels(-1)), false);

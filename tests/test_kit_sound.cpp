@@ -145,28 +145,36 @@ TEST_F(KitSound, BackslashPathAndMp3) {
   }
 }
 
-TEST(KitSoundSilent, NoAudioDeviceLoadsAndNeverPlays) {
+// Without a device the sounds run on a silent driver: a file loads, plays and ends as it would
+// aloud, and a broken one fails to load just the same.
+TEST(KitSoundSilent, NoAudioDeviceStillLoadsPlaysAndEnds) {
   KitTestReset();
   TempDir dir;
-  dir.Write("s.wav", Wav(600));
+  dir.Write("s.wav", Wav(300));
+  dir.Write("broken.wav", std::string("RIFF\x10\0\0\0WAVEgarbage-garbage", 28));
   const char* old = std::getenv("SDL_AUDIODRIVER");
   const std::string saved = old ? old : "";
   setenv("SDL_AUDIODRIVER", "no-such-device", 1);
   KitTestUseHeadless();
   testing::internal::CaptureStderr();
   const bool started = StartLibrary() == 0;
-  testing::internal::GetCapturedStderr();
+  const std::string said = testing::internal::GetCapturedStderr();
   if (old)
     setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
   else
     unsetenv("SDL_AUDIODRIVER");
   ASSERT_TRUE(started);
+  EXPECT_NE(said.find("playing silent"), std::string::npos);
   const int s = LoadSound((dir.path() + "/s.wav").c_str(), 3);
   EXPECT_GT(s, 0);
   EXPECT_EQ(LoadSound((dir.path() + "/none.wav").c_str(), 3), -1);
+  EXPECT_EQ(LoadSound((dir.path() + "/broken.wav").c_str(), 3), -1);
+  StartSound(s, kPlayOnce, 1);
+  EXPECT_EQ(IsSoundPlaying(s), 1);
+  EXPECT_TRUE(WaitFor([&] { return IsSoundPlaying(s) == 0; }));
   StartSound(s, kPlayLoop, 1);
-  EXPECT_EQ(IsSoundPlaying(s), 0);
   StopSound(s);
+  EXPECT_EQ(IsSoundPlaying(s), 0);
   EXPECT_EQ(KitTestLiveHandles(), 1);
   KitTestReset();
   EXPECT_EQ(KitTestLiveHandles(), 0);
