@@ -2,6 +2,7 @@
 // parts that follow the chords: bass, arpeggio and pad.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ void PlayBass(Track& track, const Grid& grid, const std::vector<Chord>& chords, 
 // 3 octave ...), '.' rests.
 void PlayArp(Track& track, const Grid& grid, const std::vector<Chord>& chords, int firstBar, int bars,
              const std::string& figure, double velocity);
+
+// The parts summed at full gain, in the order given, and softly clipped: the final mix of a tune.
+Buffer MixDown(long length, bool looping, std::initializer_list<const Track*> parts);
 
 // The chord's three tones held for the whole bar.
 void PlayPad(Track& track, const Grid& grid, const std::vector<Chord>& chords, int firstBar, int bars,

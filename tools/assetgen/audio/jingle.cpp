@@ -59,21 +59,15 @@ Buffer StartJingle() {
   PlayDrumLine("................ | X............... | X", 0, grid, crash);
   PlayDrumLine("................ | ..............x. | .", 0, grid, tom);
 
-  Track mix(length, false);
-  mix.Mix(lead, 1.0);
-  mix.Mix(harmony, 1.0);
-  mix.Mix(bass, 1.0);
-  mix.Mix(pad, 1.0);
-  mix.Mix(drums, 1.0);
-  SoftClip(mix.samples, 1.3);
+  Buffer mix = MixDown(length, false, {&lead, &harmony, &bass, &pad, &drums});
 
   const long fade = static_cast<long>(kFadeSeconds * kRate);
   for (long i = 0; i < fade; ++i) {
     const double u = static_cast<double>(i + 1) / static_cast<double>(fade);
-    mix.samples[static_cast<size_t>(length - fade + i)] *= (1.0 - u) * (1.0 - u);
+    mix[static_cast<size_t>(length - fade + i)] *= (1.0 - u) * (1.0 - u);
   }
   Buffer jingle(static_cast<size_t>(kLeadInSeconds * kRate), 0.0);
-  jingle.insert(jingle.end(), mix.samples.begin(), mix.samples.end());
+  jingle.insert(jingle.end(), mix.begin(), mix.end());
   return jingle;
 }
 

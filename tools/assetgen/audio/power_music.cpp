@@ -82,15 +82,7 @@ Buffer PowerUpMusic(int startBar) {
   Track drums(length, true);
   PlayDrums(drums, grid);
 
-  Track mix(length, true);
-  mix.Mix(lead, 1.0);
-  mix.Mix(harmony, 1.0);
-  mix.Mix(bass, 1.0);
-  mix.Mix(arp, 1.0);
-  mix.Mix(pad, 1.0);
-  mix.Mix(drums, 1.0);
-  SoftClip(mix.samples, 1.3);
-  return mix.samples;
+  return MixDown(length, true, {&lead, &harmony, &bass, &arp, &pad, &drums});
 }
 
 }  // namespace audio
