@@ -1,6 +1,6 @@
 // A small program on the kit for the real-window test: opens the window as the game does, then
 // reports on stdout what the kit reads (cursor, key and button presses) until Escape, the window
-// closing, or half a minute of frames.
+// closing, or a quarter of an hour of frames (the test ends it long before).
 #include <climits>
 #include <cstdio>
 
@@ -18,7 +18,7 @@ int main() {
   std::fflush(stdout);
 
   int lastX = INT_MIN, lastY = INT_MIN, lastButtons = 0, lastZ = 0, lastPad = 0, frames = 0;
-  for (; frames < 30 * 60; frames++) {
+  for (; frames < 15 * 60 * 60; frames++) {
     if (PumpMessages() != 0) {
       std::printf("closed\n");
       break;

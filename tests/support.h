@@ -54,6 +54,9 @@ class TempDir {
   std::string path_;
 };
 
+// A file's whole contents, empty when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+
 // Small asset files made in memory, to be written with TempDir::Write: a PNG (argb, 8 bits per
 // channel) and a 24-bit BMP (rgb), solid or from pixels given row by row from the top; and a
 // 16-bit mono WAV, silent or a square wave of the given period (in samples) and amplitude.

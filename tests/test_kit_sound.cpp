@@ -15,9 +15,10 @@ namespace {
 // A mono 16-bit WAV of a square wave lasting ms milliseconds.
 std::string Wav(int ms) { return WavBytes(ms, 22050, 100, 0x2000); }
 
-// Waits (pumping, in real time) until the condition holds; false after five seconds.
+// Waits (in real time) until the condition holds; false after a minute, as the mixer may run
+// far behind on a loaded machine.
 bool WaitFor(const std::function<bool()>& done) {
-  const Uint64 deadline = SDL_GetTicks64() + 5000;
+  const Uint64 deadline = SDL_GetTicks64() + 60000;
   while (!done()) {
     if (SDL_GetTicks64() > deadline) return false;
     SDL_Delay(5);

@@ -8,17 +8,11 @@
 #include <vector>
 
 #include "support.h"
+#include "xvfb_server.h"
 
 namespace {
 
 bool OnPath(const std::string& tool) { return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0; }
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix) {
   std::vector<std::string> out;
@@ -47,27 +41,32 @@ const Click kClicks[] = {
 
 TEST(KitWindow, RealWindowUnderXvfb) {
   // make test installs both; a missing one must show, not pass unnoticed.
-  ASSERT_TRUE(OnPath("xvfb-run")) << "xvfb-run is needed for the real-window test (Debian package xvfb)";
+  ASSERT_TRUE(OnPath("Xvfb")) << "Xvfb is needed for the real-window test (Debian package xvfb)";
   ASSERT_TRUE(OnPath("xdotool")) << "xdotool is needed to drive the window (Debian package xdotool)";
 
   TempDir dir;
+  XvfbServer server(dir.path() + "/xvfb.log");
+  ASSERT_TRUE(server.Running()) << server.Report();
   const std::string out = dir.path() + "/probe.out", err = dir.path() + "/probe.err";
   // Every step waits until the probe has reported its effect (the cursor it reads now, or one
   // more event line), so a slow (sanitized, loaded) probe cannot read one step's event after the
-  // next step's change. Arguments: the probe, its output file, its error file.
+  // next step's change. Arguments: the probe, its output file, its error file, the seconds of
+  // patience for each step.
   // In sanitizer builds the probe skips the leak check: SDL's X11 backend loads D-Bus, which keeps
   // its connection data at exit, and unloads it again, so that the leak cannot even be told by
   // its library. The kit's own memory is leak-checked by the headless tests.
   std::ostringstream script;
   script << R"sh(set -u
 out=$2
+patience=$4
 count() { grep -cxF "$1" "$out"; }
 lastcursor() { grep '^cursor ' "$out" | tail -n1; }
-# poll COMMAND...: up to 10 s for the command to succeed; after one time-out, no more waiting
+# poll COMMAND...: up to $patience s for the command to succeed; after one time-out, no more waiting
 failed=0
 poll() {
   [ $failed = 1 ] && return 1
-  for i in $(seq 200); do "$@" && return 0; sleep 0.05; done
+  end=$((SECONDS + patience))
+  while [ $SECONDS -lt $end ]; do "$@" && return 0; sleep 0.05; done
   echo "timed out: $*"; failed=1
 }
 is() { [ "$($1)" = "$2" ]; }
@@ -81,7 +80,7 @@ has_started() { grep -q '^started' "$out"; }
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$1" >"$out" 2>"$3" &
 pid=$!
-wid=$(timeout 30 xdotool search --sync --onlyvisible --all --pid $pid --name '^Velkorand$' | head -n1)
+wid=$(timeout $patience xdotool search --sync --onlyvisible --all --pid $pid --name '^Velkorand$' | head -n1)
 if [ -z "$wid" ]; then echo 'no window'; kill $pid; exit 1; fi
 poll has_started
 echo "name=$(xdotool getwindowname $wid)"
@@ -102,22 +101,19 @@ xdotool windowmove $wid 200 200
 cursor '-190 -180' xdotool mousemove 10 20
 cursor '400 256' xdotool mousemove --window $wid 400 256
 xdotool key Escape
-for i in $(seq 200); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+end=$((SECONDS + patience))
+while [ $SECONDS -lt $end ]; do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 kill $pid 2>/dev/null && echo 'probe did not end'
 wait $pid; echo "probe exit $?"
 )sh";
   dir.Write("drive.sh", script.str());
 
-  const std::string command = "xvfb-run -a -s '-screen 0 1024x768x24' bash '" + dir.path() + "/drive.sh' '" +
-                              KIT_WINDOW_PROBE + "' '" + out + "' '" + err + "' >'" +
+  const std::string command = server.ShellEnvironment() + "bash '" + dir.path() + "/drive.sh' '" + KIT_WINDOW_PROBE +
+                              "' '" + out + "' '" + err + "' " + std::to_string(kRealWindowPatience.count()) + " >'" +
                               dir.path() + "/drive.out' 2>&1";
-  // Two servers started at the same moment may both pick the same display; the loser retries.
-  for (int attempt = 0; attempt < 3; attempt++) {
-    std::system(command.c_str());
-    if (Slurp(dir.path() + "/drive.out").find("Xvfb failed to start") == std::string::npos) break;
-  }
-  const std::string drive = Slurp(dir.path() + "/drive.out"), probe = Slurp(out);
-  SCOPED_TRACE("driver:\n" + drive + "probe:\n" + probe + "probe stderr:\n" + Slurp(err));
+  std::system(command.c_str());
+  const std::string drive = ReadWholeFile(dir.path() + "/drive.out"), probe = ReadWholeFile(out);
+  SCOPED_TRACE("driver:\n" + drive + "probe:\n" + probe + "probe stderr:\n" + ReadWholeFile(err) + server.Report());
 
   EXPECT_NE(drive.find("name=Velkorand\n"), std::string::npos);
   EXPECT_NE(drive.find("Geometry: 800x512"), std::string::npos);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -15,9 +16,11 @@ namespace {
 // A mono 16-bit 44.1 kHz WAV file holding a square wave (amplitude 0 gives silence).
 std::string SquareWav(int ms, int periodSamples, int amplitude) { return WavBytes(ms, 44100, periodSamples, amplitude); }
 
-// Waits, pumping nothing, until the sound has stopped playing (at most a few seconds).
+// Waits, pumping nothing, until the sound has stopped playing: the mixer plays in real time,
+// which on a loaded machine can take many times the sound's length.
 void WaitUntilSilent(int handle) {
-  for (int i = 0; i < 500 && IsSoundPlaying(handle) == 1; i++)
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (IsSoundPlaying(handle) == 1 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
@@ -150,7 +153,12 @@ TEST(MusicOutput, TheJingleAndThenTheStageMusicReallySound) {
     if (gFrameCount >= 549) std::this_thread::sleep_for(std::chrono::milliseconds(16));
   }
   ASSERT_EQ(gMusicStarted, 1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  // Some 0.6 s of the music into the output: the driver writes in real time, or later on a
+  // loaded machine, never less.
+  const std::uintmax_t enough = std::filesystem::file_size(raw) + 44100 * 4 * 6 / 10;
+  for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       std::filesystem::file_size(raw) < enough && std::chrono::steady_clock::now() < deadline;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   KitTestReset();
   if (hadDriver) {
     setenv("SDL_AUDIODRIVER", previousDriver.c_str(), 1);

@@ -1,18 +1,14 @@
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// The mouse and the shots: the player point, presses and auto-fire, the shot's life and its
+// beams, in the back buffer and in a real window.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <thread>
 
+#include "real_game.h"
 #include "support.h"
-#include "xvfb_screen.h"
 
 namespace {
 
@@ -295,67 +291,44 @@ TEST_F(Mouse, BeamsReachThePlayerPointInTheBackBuffer) {
 
 namespace {
 
-// The real program in a real X window: Xvfb keeps its screen in a file (-fbdir), so the test
-// can watch the pixels while xdotool moves and clicks the real pointer.
-constexpr const char* kSessionScript = R"sh(#!/bin/sh
-# Runs inside xvfb-run, from the folder that holds the game's files; $1 is the game.
-cd "$(dirname "$0")"
-env -u SDL_VIDEODRIVER "$1" > game.log 2>&1 &
-game=$!
-win=$(xdotool search --sync --name '^Velkorand$' | head -n 1)
-xdotool getwindowgeometry --shell "$win" > geometry.tmp && mv geometry.tmp geometry
-xdotool windowfocus --sync "$win"
-. ./geometry
-xdotool mousemove --sync $((X + 200)) $((Y + 300))
-# Z leaves the title once its prompt is up; in the stage it does nothing, so keep pressing it
-# and clicking until the test has seen what it waits for.
-i=0
-while [ ! -e done ] && [ $i -lt 100 ]; do
-  xdotool key z click 1
-  sleep 0.25
-  i=$((i + 1))
-done
-kill $game
-wait $game
-)sh";
-
+// The real program in a real X window: Xvfb keeps its screen in a file, so the test can watch the
+// pixels while xdotool moves and clicks the real pointer. A shot's beams stand for two frames, so
+// the clicks go on until the test has seen them.
 TEST(RealWindow, ClickDrawsBothBeamsToThePoint) {
-  ASSERT_EQ(std::system("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null"), 0)
-      << "xvfb-run and xdotool are needed (make deps-test)";
-  TempDir dir;
-  dir.Write("DATA2/story.csv", "story\nheader\n");
-  dir.Write("MAP/test3.txt", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n");
-  dir.Write("session.sh", kSessionScript);
-  std::filesystem::create_directories(dir.path() + "/fb");
-  const std::string command = "xvfb-run -a -s '-screen 0 1024x768x24 -fbdir " + dir.path() + "/fb' sh " +
-                              dir.path() + "/session.sh " + VELKORAND_BINARY + " > " + dir.path() +
-                              "/xvfb.log 2>&1";
-  std::thread session([command] { std::system(command.c_str()); });
+  ASSERT_EQ(std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null"), 0)
+      << "Xvfb and xdotool are needed (make deps-test)";
+  TempDir data;
+  data.Write("DATA2/story.csv", "story\nheader\n");
+  data.Write("MAP/test3.txt", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n");
+  RealGame game(data.path());
+  ASSERT_TRUE(game.Start()) << "no window from the game\n" << game.Report();
+  game.MoveTo(200, 300);
+
+  // Z leaves the title once its prompt is up; in the stage it does nothing, so it goes on with
+  // the clicks until the beams are seen.
+  std::atomic<bool> seen = false;
+  std::thread clicker([&] {
+    const auto deadline = std::chrono::steady_clock::now() + kRealWindowPatience;
+    while (!seen && !game.Exited() && std::chrono::steady_clock::now() < deadline) {
+      game.Xdo("key z click 1");
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+  });
 
   // Both beams and their meeting point, on the lines as the kit draws them, in one frame.
   const std::pair<int, int> beamPixels[] = {{64, 450}, {132, 375}, {448, 450}, {324, 375}, {200, 300}};
-  ScreenFile screen;
-  int winX = 0, winY = 0;
-  bool opened = false, placed = false, seen = false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!seen && std::chrono::steady_clock::now() < deadline) {
-    if (!opened) opened = screen.Open(dir.path() + "/fb/Xvfb_screen0");
-    if (opened && !placed) placed = ReadGeometry(dir.path() + "/geometry", winX, winY);
-    if (placed) {
-      seen = true;
-      for (auto [x, y] : beamPixels) seen = seen && screen.Rgb(winX + x, winY + y) == 0xFFFFFFu;
-      if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(1));  // beams last two frames
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+  bool offBeamDark = false;
+  const auto deadline = std::chrono::steady_clock::now() + kRealWindowPatience;
+  while (!seen && !game.Exited() && std::chrono::steady_clock::now() < deadline) {
+    bool all = true;
+    for (auto [x, y] : beamPixels) all = all && game.Pixel(x, y) == 0xFFFFFFu;
+    // Nothing else in the field is white: a pixel off the beams stays dark.
+    if (all) offBeamDark = game.Pixel(300, 450) != 0xFFFFFFu;
+    seen = all;
+    if (!all) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  // Nothing else in the field is white: a pixel off the beams stays dark.
-  const bool offBeamDark = placed && screen.Rgb(winX + 300, winY + 450) != 0xFFFFFFu;
-  dir.Write("done", "");
-  session.join();
-  EXPECT_TRUE(opened) << "Xvfb's screen file";
-  EXPECT_TRUE(placed) << "the game's window";
-  EXPECT_TRUE(seen) << "both beams from a real click";
+  clicker.join();
+  EXPECT_TRUE(seen) << "both beams from a real click\n" << game.Report();
   EXPECT_TRUE(offBeamDark);
 }
 
