@@ -129,7 +129,9 @@ int StartLibrary() {
   if (!headless) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    Uint32 windowFlags = SDL_WINDOW_RESIZABLE;
+    // Hidden until it can show the game: making the renderer may replace the window (OpenGL),
+    // and a desktop (or a test looking for the window) would see the first one come and go.
+    Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     if (!gSettings.windowed) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     gRuntime.window = SDL_CreateWindow(gSettings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        kScreenWidth, kScreenHeight, windowFlags);
@@ -150,6 +152,7 @@ int StartLibrary() {
       return -1;
     }
     SDL_SetTextureBlendMode(gRuntime.texture, SDL_BLENDMODE_NONE);
+    SDL_ShowWindow(gRuntime.window);
     OpenControllers();
   }
   gRuntime.started = true;

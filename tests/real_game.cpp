@@ -16,13 +16,21 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 env -u SDL_VIDEODRIVER "$1" > "$2/game.log" 2>&1 &
 game=$!
 echo $game > "$2/pid"
-win=$(timeout "$3" xdotool search --sync --name '^Velkorand$' | head -n 1)
-if [ -n "$win" ]; then
-  xdotool getwindowgeometry --shell "$win" > "$2/geometry.tmp" && mv "$2/geometry.tmp" "$2/geometry"
-  timeout "$3" xdotool windowfocus --sync "$win"
-else
-  echo "no window named Velkorand within $3 s"
-fi
+# The window is looked for until it can be measured: one that goes away in between is not it.
+end=$(($(date +%s) + $3))
+while :; do
+  win=$(xdotool search --onlyvisible --name '^Velkorand$' 2>/dev/null | tail -n 1)
+  if [ -n "$win" ] && xdotool getwindowgeometry --shell "$win" > "$2/geometry.tmp" 2>/dev/null; then
+    timeout "$3" xdotool windowfocus --sync "$win"
+    mv "$2/geometry.tmp" "$2/geometry"
+    break
+  fi
+  if [ "$(date +%s)" -ge $end ] || ! kill -0 $game 2>/dev/null; then
+    echo "no window named Velkorand within $3 s"
+    break
+  fi
+  sleep 0.1
+done
 wait $game
 echo $? > "$2/status.tmp" && mv "$2/status.tmp" "$2/status"
 )sh";
