@@ -1,6 +1,6 @@
-// The stage-start fanfare, 150 beats a minute, 8.3 s in all: a rising D minor run, three chord
+// The stage-start fanfare, 150 beats a minute, 8.5 s in all: a rising D minor run, three chord
 // hits (Bb, C, A), the stage tune's head an octave up over a first taste of its groove, a climb
-// down to the leading tone, and a held D that rings out. It fills the opening until the stage
+// down to the leading tone, and a D held to the end. It fills the opening until the stage
 // tune comes in at frame 550 (9.15 s after the first frame) and still ends well before it.
 #include <cmath>
 
@@ -17,7 +17,7 @@ const char* const kLead =
     "D6 - . D6 A5 - D6 - F6 - - - E6 - D6 - |"
     "F6 - - - E6 - D6 - C6 - - - C#6 - - - |"
     "D6 - - - - - - - - - - - - - - - |"
-    ". . . . . . . . . . . . . . . .";
+    "- - - - - . . . . . . . . . . .";
 
 const char* const kHarmony =
     ". . . . . . . . . . . . . . . . |"
@@ -25,7 +25,7 @@ const char* const kHarmony =
     "F5 - . F5 D5 - F5 - A5 - - - G5 - F5 - |"
     "D6 - - - C6 - Bb5 - A5 - - - A5 - - - |"
     "A5 - - - - - - - - - - - - - - - |"
-    ". . . . . . . . . . . . . . . .";
+    "- - - - - . . . . . . . . . . .";
 
 const char* const kBass =
     "D2 - D2 - D2 - D2 - D2 - D2 - D2 D2 D2 D2 |"
@@ -35,8 +35,10 @@ const char* const kBass =
     "D2 - - - - - - - - - - - - - - - |"
     ". . . . . . . . . . . . . . . .";
 
-constexpr int kSteps = 4 * kStepsPerBar + 19;  // four bars and the ringing D
-constexpr double kFadeSeconds = 0.8;  // the last chord, the crash and the echoes fade to nothing
+constexpr int kSteps = 4 * kStepsPerBar + 21;  // four bars and the ringing D
+// The held chord, the crash and the echoes fade to nothing over the end, evenly, so that the
+// jingle is heard to its last tenth of a second.
+constexpr double kFadeSeconds = 0.9;
 // A breath of silence before the first hit: the MP3 encoder smears a hard onset a little
 // backwards, and with no room before it that smear would start the file with a click.
 constexpr double kLeadInSeconds = 0.01;
@@ -58,7 +60,7 @@ Buffer StartJingle() {
   PlayMelody(bass, BassVoice(), grid, ParseMelody(kBass, 0), 1.0, 0.8);
 
   Track pad(length, false);
-  PlayPad(pad, grid, ParseChords("Dm Dm Dm Bb Dm"), 2, 3, 1.2);
+  PlayPad(pad, grid, ParseChords("Dm Dm Dm Bb Dm Dm"), 2, 4, 1.2);
 
   Track drums(length, false);
   Drums kit(0x5eed0001u);
@@ -78,7 +80,7 @@ Buffer StartJingle() {
   const long fade = static_cast<long>(kFadeSeconds * kRate);
   for (long i = 0; i < fade; ++i) {
     const double u = static_cast<double>(i + 1) / static_cast<double>(fade);
-    mix[static_cast<size_t>(length - fade + i)] *= (1.0 - u) * (1.0 - u);
+    mix[static_cast<size_t>(length - fade + i)] *= 1.0 - u;
   }
   Buffer jingle(static_cast<size_t>(kLeadInSeconds * kRate), 0.0);
   jingle.insert(jingle.end(), mix.begin(), mix.end());
