@@ -147,7 +147,7 @@ TEST_F(Content, EverySoundExistsAndLoads) {
 
 // Decoded lengths through the mixer the kit has opened. The stage music starts in frame 550 only
 // if the jingle has ended: 548 frame periods after the jingle started in frame 1, 9.13 s at 60
-// frames a second. The jingle fills all but the last second of that and ends with half a second
+// frames a second. The jingle fills all of that but at most 1.2 s, and ends with half a second
 // to spare for a late audio device. The two musics are loops of 20 to 60 seconds.
 TEST_F(Content, MusicLengths) {
   int rate = 0, channels = 0;

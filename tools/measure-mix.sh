@@ -6,9 +6,9 @@
 #
 # Two sessions, each started from the title with Z:
 #   opening  no input for 20 s: when the jingle starts, and the longest silence after it
-#   clicks   a click about every third frame for CLICK_SECONDS (60): for 25 s on the middle line,
-#            where the first enemies and the power item come, then sweeping the field; over the
-#            jingle and into the music: clipped samples and peak
+#   clicks   CLICK_SECONDS (60) of shooting over the jingle and into the music: 25 s of clicks
+#            every third frame where the first enemies and the power item come, then the button
+#            held in bursts over the field: clipped samples and peak
 # Then the levels of the five sounds as the mixer holds them. Needs Xvfb, xdotool, g++, and the
 # SDL2 and SDL2_mixer headers (make deps-test installs them all).
 set -eu
@@ -27,7 +27,7 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$OUT/display" 2> "$OUT
 XVFB=$!
 trap 'kill $XVFB 2>/dev/null || true' EXIT
 for _ in $(seq 100); do [ -s "$OUT/display" ] && break; sleep 0.1; done
-[ -s "$OUT/display" ] || { echo "measure-mix: Xvfb did not start" >&2; cat "$OUT/xvfb.log" >&2; exit 1; }
+[ -s "$OUT/display" ] && kill -0 $XVFB 2>/dev/null || { echo "measure-mix: Xvfb did not start" >&2; cat "$OUT/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(cat "$OUT/display")"
 
 # session NAME CLICK_SECONDS: plays one stage opening and leaves with Escape.
@@ -43,19 +43,17 @@ session() {
   sleep 2.5  # the title takes Z from its 100th frame on
   xdotool key --window "$win" z
   if [ "$clicks" -gt 0 ]; then
-    start=$(date +%s)
-    end=$(( start + clicks ))
+    end=$(( $(date +%s) + clicks ))
+    # First 25 s of clicks 45 ms apart on the middle line above the raiders' path, where the
+    # first scouts drop and the power item sinks through: three hits on it bring automatic fire
+    # and the power-up music.
+    xdotool mousemove --window "$win" 256 100 click --repeat 550 --delay 45 1
+    # Then the button held for a quarter of a second at a time (automatic fire once powered up),
+    # the pointer sweeping the field.
     y=30
     while [ "$(date +%s)" -lt "$end" ]; do
-      if [ "$(date +%s)" -lt $(( start + 25 )) ]; then
-        # First on the middle line, where the first scouts drop and the power item sinks
-        # through: shot down, it brings automatic fire and the power-up music.
-        xdotool mousemove --window "$win" 260 200 click 1
-      else
-        y=$(( y >= 300 ? 30 : y + 5 ))
-        xdotool mousemove --window "$win" $(( 200 + 2 * y % 120 )) "$y" click 1
-      fi
-      sleep 0.05
+      y=$(( y >= 300 ? 30 : y + 10 ))
+      xdotool mousemove --window "$win" $(( 200 + 2 * y % 120 )) "$y" mousedown 1 sleep 0.25 mouseup 1
     done
   else
     sleep 20
@@ -66,6 +64,7 @@ session() {
   sleep 0.5
   xdotool keyup Escape
   wait "$game" || { echo "measure-mix: the game ended with an error; see $OUT/$name.log" >&2; return 1; }
+  kill -0 $XVFB 2>/dev/null || { echo "measure-mix: the X server went away during the $name session" >&2; return 1; }
 }
 
 session opening 0

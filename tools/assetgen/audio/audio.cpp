@@ -35,7 +35,7 @@ struct Sound {
 // 1 LU above it, one shot and one hit each about 3 LU above it, so that they stand out of the
 // music; a kill plays the hit twice at once, 6 dB more. Then the loudest moment the game can
 // make, three shots close together and three hits at once on the music's own peak, still stays
-// about 1 dB below full scale. The peaks below are what the mixes are scaled to; the limits
+// about 1.5 dB below full scale. The peaks below are what the mixes are scaled to; the limits
 // guard that headroom.
 const Sound kSounds[] = {
     {"tama.wav", [](int) { return ShotSound(); }, 0, false, 0.105, {0.08, 0.30, 0.15, false}},
