@@ -1,6 +1,7 @@
 // The shipped content in data/: every file the game names is there under its exact spelling and
 // loads through the kit; the timetables and maps read cleanly through the game's own readers;
-// every trigger tile a stage can reach has its template; the jingle leaves the stage music room.
+// every trigger tile a stage can reach has its template; the jingle fills the opening and still
+// leaves the stage music room.
 #include <SDL_mixer.h>
 
 #include <algorithm>
@@ -144,9 +145,10 @@ TEST_F(Content, EverySoundExistsAndLoads) {
   }
 }
 
-// Decoded lengths through the mixer the kit has opened: the jingle must be over well before
-// frame 550, when the stage music starts only if the jingle has ended, and the two musics are
-// loops of 20 to 60 seconds.
+// Decoded lengths through the mixer the kit has opened. The stage music starts in frame 550 only
+// if the jingle has ended: 548 frame periods after the jingle started in frame 1, 9.13 s at 60
+// frames a second. The jingle fills all of that but at most 1.2 s, and ends with half a second
+// to spare for a late audio device. The two musics are loops of 20 to 60 seconds.
 TEST_F(Content, MusicLengths) {
   int rate = 0, channels = 0;
   Uint16 format = 0;
@@ -160,8 +162,9 @@ TEST_F(Content, MusicLengths) {
     return s;
   };
   const double jingle = seconds("MUSIC\\start.mp3");
-  EXPECT_GT(jingle, 0.5);
-  EXPECT_LE(jingle, 480 / 60.0) << "the jingle must end by frame 480, well before frame 549";
+  const double frame550 = 548 / 60.0;
+  EXPECT_GE(jingle, frame550 - 1.2) << "the stage must not fall silent long before its music";
+  EXPECT_LE(jingle, frame550 - 0.5) << "the jingle must end well before frame 550";
   for (const char* loop : {"MUSIC\\normal.mp3", "MUSIC\\item.wav"}) {
     EXPECT_GE(seconds(loop), 20.0) << loop;
     EXPECT_LE(seconds(loop), 60.0) << loop;

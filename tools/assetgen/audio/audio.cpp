@@ -30,15 +30,19 @@ struct Sound {
   Limits limits;
 };
 
-// Levels leave room for the worst the game does: a shot every third frame, each a hit, a kill
-// (two hits in one frame) among them, three plays of each sound at once, over the music. That
-// sums to about 0.7 of full scale without the music and only grazes full scale with it.
+// Levels, as the game's mixer adds every sound at full volume and clips the sum: the stage tune
+// sits at about -25 LUFS (the median of its 400 ms windows), the power-up tune and the jingle
+// 1 LU above it, one shot and one hit each about 3 LU above it, so that they stand out of the
+// music; a kill plays the hit twice at once, 6 dB more. Then the loudest moment the game can
+// make, three shots close together and three hits at once on the music's own peak, still stays
+// about 1.5 dB below full scale. The peaks below are what the mixes are scaled to; the limits
+// guard that headroom.
 const Sound kSounds[] = {
-    {"tama.wav", [](int) { return ShotSound(); }, 0, false, 0.20, {0.08, 0.30, 0.3, false}},
-    {"teki.wav", [](int) { return HitSound(); }, 0, false, 0.25, {0.08, 0.30, 0.3, false}},
-    {"start.mp3", [](int) { return StartJingle(); }, 0, true, 0.60, {3.0, 5.0, 0.8, false}},
-    {"normal.mp3", StageMusic, kStageMusicBars, true, 0.60, {20.0, 60.0, 0.8, true}},
-    {"item.wav", PowerUpMusic, kPowerUpMusicBars, false, 0.60, {20.0, 60.0, 0.8, true}},
+    {"tama.wav", [](int) { return ShotSound(); }, 0, false, 0.105, {0.08, 0.30, 0.15, false}},
+    {"teki.wav", [](int) { return HitSound(); }, 0, false, 0.131, {0.08, 0.30, 0.15, false}},
+    {"start.mp3", [](int) { return StartJingle(); }, 0, true, 0.167, {8.0, 8.8, 0.2, false}},
+    {"normal.mp3", StageMusic, kStageMusicBars, true, 0.165, {20.0, 60.0, 0.2, true}},
+    {"item.wav", PowerUpMusic, kPowerUpMusicBars, false, 0.149, {20.0, 60.0, 0.2, true}},
 };
 
 std::string Describe(const Measurement& m, bool loop) {

@@ -159,7 +159,7 @@ void PlayPad(Track& track, const Grid& grid, const std::vector<Chord>& chords, i
 Buffer MixDown(long length, bool looping, std::initializer_list<const Track*> parts) {
   Track mix(length, looping);
   for (const Track* part : parts) mix.Mix(*part, 1.0);
-  SoftClip(mix.samples, 1.3);
+  SoftClip(mix.samples, 2.0);
   return mix.samples;
 }
 

@@ -27,7 +27,8 @@ void PlayBass(Track& track, const Grid& grid, const std::vector<Chord>& chords, 
 void PlayArp(Track& track, const Grid& grid, const std::vector<Chord>& chords, int firstBar, int bars,
              const std::string& figure, double velocity);
 
-// The parts summed at full gain, in the order given, and softly clipped: the final mix of a tune.
+// The parts summed at full gain, in the order given, and softly clipped, firmly enough to take the
+// drum peaks down a few dB: the final mix of a tune, with room left over it for the effects.
 Buffer MixDown(long length, bool looping, std::initializer_list<const Track*> parts);
 
 // The chord's three tones held for the whole bar.

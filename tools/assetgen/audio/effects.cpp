@@ -1,5 +1,7 @@
 // The two sound effects. Both are short and end in exact silence: the shot repeats every third
-// frame while the button is held, and up to three copies of each overlap.
+// frame while the button is held, and up to three copies of each overlap. Both are driven into
+// saturation, so that they sound loud over the music for little peak: three hits at once must
+// fit over the music below full scale.
 #include <cmath>
 #include <numbers>
 
@@ -20,7 +22,7 @@ void FadeOut(Buffer& sound, double seconds) {
 
 }  // namespace
 
-// A bright, falling zap with a breath of noise at the front.
+// A bright, falling zap with a breath of noise at the front, held up long enough to be heard.
 Buffer ShotSound() {
   const double seconds = 0.11;
   Buffer sound(static_cast<size_t>(seconds * kRate), 0.0);
@@ -36,16 +38,16 @@ Buffer ShotSound() {
     phase = std::fmod(phase + step, 1.0);
     const double attack = std::fmin(1.0, t / 0.0015);
     tone.Tune(1500.0 + 4000.0 * std::exp(-t / 0.03), 1.2);
-    const double zap = tone.Run(Oscillate(Wave::kPulse, phase, step, 0.3)).low * std::exp(-t / 0.04);
+    const double zap = tone.Run(Oscillate(Wave::kPulse, phase, step, 0.3)).low * std::exp(-t / 0.06);
     const double hiss = air.Run(noise.Next()).high * std::exp(-t / 0.008);
-    sound[i] = attack * (0.8 * zap + 0.45 * hiss);
+    sound[i] = attack * std::tanh(2.0 * (0.8 * zap + 0.45 * hiss));
   }
   FadeOut(sound, 0.012);
   return sound;
 }
 
 // A crunchy thud: a dropping sine for weight, filtered noise closing down for the crunch, and a
-// short metallic ring on top, driven a little into saturation.
+// short metallic ring on top, driven hard into saturation.
 Buffer HitSound() {
   const double seconds = 0.22;
   Buffer sound(static_cast<size_t>(seconds * kRate), 0.0);
@@ -67,7 +69,7 @@ Buffer HitSound() {
     const double ringStep = 930.0 / kRate;
     ringPhase = std::fmod(ringPhase + ringStep, 1.0);
     const double ring = Oscillate(Wave::kPulse, ringPhase, ringStep, 0.5) * std::exp(-t / 0.025);
-    sound[i] = attack * std::tanh(1.8 * (0.9 * thud + 0.9 * grit + 0.18 * ring));
+    sound[i] = attack * std::tanh(3.0 * (0.9 * thud + 0.9 * grit + 0.18 * ring));
   }
   FadeOut(sound, 0.02);
   return sound;
