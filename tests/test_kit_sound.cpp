@@ -2,7 +2,9 @@
 // silent running without an audio device.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -130,6 +132,35 @@ TEST_F(KitSound, InvalidHandlesAndFailedLoads) {
   StartSound(s, kPlayOnce, 1);
   EXPECT_EQ(IsSoundPlaying(s), -1);
   EXPECT_EQ(KitTestLiveHandles(), 0);
+}
+
+// A sound that cannot be loaded is left out with one line naming it as the game spelled it and
+// saying why; a FIFO is refused at once instead of waiting for a writer.
+TEST_F(KitSound, ASoundLeftOutIsNamedWithTheReason) {
+  dir.Write("MUSIC/folder.wav/inside", "");
+  ASSERT_EQ(mkfifo(Path("fifo.mp3").c_str(), 0600), 0);
+  ScopedChdir cd(dir.path());
+  const struct {
+    const char* path;
+    const char* why;
+  } cases[] = {
+      {"MUSIC\\missing.wav", "no such file"},
+      {"MUSIC\\folder.wav", "a folder, not a file"},
+      {"MUSIC\\fifo.mp3", "a FIFO, not a file"},
+      {"MUSIC\\notes.txt", "not a WAV or MP3 sound ("},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadSound(c.path, 3), -1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string line = std::string("velkorand: the sound ") + c.path + " is left out: " + c.why;
+    EXPECT_EQ(said.substr(0, line.size()), line);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  }
+  testing::internal::CaptureStderr();
+  EXPECT_GT(LoadSound("MUSIC\\blip.wav", 3), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(KitSound, BackslashPathAndMp3) {
