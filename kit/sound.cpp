@@ -68,6 +68,42 @@ bool LooksLikeSoundFile(std::FILE* file) {
   return got >= 2 && head[0] == 0xFF && (head[1] & 0xE0) == 0xE0;  // an MPEG audio frame
 }
 
+// While SDL probes its ALSA back end on a machine without any sound card, alsa-lib prints
+// eight lines of its own on how it failed to find one; the kit's one line says the same. So
+// for the probe alone, and only when alsa-lib itself counts no card, its lines are dropped:
+// with a card they would be real errors, and they stay. libasound is reached at run time as
+// SDL reaches it, so the build needs nothing more; it stays loaded, since alsa-lib keeps its
+// configuration in globals for as long as the process runs.
+class QuietAlsaWithoutCard {
+ public:
+  QuietAlsaWithoutCard() {
+    const char* drivers = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    if (drivers && !SDL_strcasestr(drivers, "alsa")) return;  // SDL will not try ALSA
+    static void* library = SDL_LoadObject("libasound.so.2");
+    if (!library) return;
+    using CardNext = int (*)(int*);
+    const auto cardNext = reinterpret_cast<CardNext>(SDL_LoadFunction(library, "snd_card_next"));
+    setHandler_ = reinterpret_cast<SetHandler>(SDL_LoadFunction(library, "snd_lib_error_set_handler"));
+    int card = -1;
+    if (!cardNext || !setHandler_ || cardNext(&card) != 0 || card >= 0) {
+      setHandler_ = nullptr;
+      return;
+    }
+    setHandler_(Ignore);
+  }
+  ~QuietAlsaWithoutCard() {
+    if (setHandler_) setHandler_(nullptr);  // alsa-lib's own printing again
+  }
+  QuietAlsaWithoutCard(const QuietAlsaWithoutCard&) = delete;
+  QuietAlsaWithoutCard& operator=(const QuietAlsaWithoutCard&) = delete;
+
+ private:
+  using Handler = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
+  using SetHandler = int (*)(Handler);
+  static void Ignore(const char*, int, const char*, int, const char*, ...) {}
+  SetHandler setHandler_ = nullptr;
+};
+
 }  // namespace
 
 bool OpenMixer(int chunkSize) {
@@ -82,7 +118,12 @@ void StartAudio() {
   Mix_Init(MIX_INIT_MP3);
   // Closing the device waits out about two buffers, which tests, starting and ending the kit
   // hundreds of times, notice; nothing is heard headless, so small buffers cost nothing there.
-  if (!OpenMixer(gRuntime.headless ? 256 : 1024)) {
+  bool opened;
+  {
+    QuietAlsaWithoutCard quiet;
+    opened = OpenMixer(gRuntime.headless ? 256 : 1024);
+  }
+  if (!opened) {
     std::fprintf(stderr, "velkorand: no audio device (%s); playing silent\n", SDL_GetError());
     // The hint lasts until SDL_Quit, that is until this run of the kit ends.
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "support.h"
 
@@ -209,4 +211,52 @@ TEST(KitSoundSilent, NoAudioDeviceStillLoadsPlaysAndEnds) {
   EXPECT_EQ(KitTestLiveHandles(), 1);
   KitTestReset();
   EXPECT_EQ(KitTestLiveHandles(), 0);
+}
+
+// Without any sound card, SDL's ALSA back end used to let alsa-lib print eight lines of its own
+// before the kit's one line; the kit's line alone says it now. alsa-lib's printing is back once
+// the probe is over, so later errors still show.
+TEST(KitSoundSilent, WithoutASoundCardOnlyTheKitsLineIsSaid) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", error))
+    if (entry.path().filename().string().rfind("controlC", 0) == 0)
+      GTEST_SKIP() << "this machine has a sound card (" << entry.path() << ")";
+  void* alsa = SDL_LoadObject("libasound.so.2");
+  if (!alsa) GTEST_SKIP() << "no alsa-lib here: " << SDL_GetError();
+
+  KitTestReset();
+  const char* oldAudio = std::getenv("SDL_AUDIODRIVER");
+  const char* oldVideo = std::getenv("SDL_VIDEODRIVER");
+  const std::string savedAudio = oldAudio ? oldAudio : "", savedVideo = oldVideo ? oldVideo : "";
+  unsetenv("SDL_AUDIODRIVER");
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  testing::internal::CaptureStderr();
+  const int started = StartLibrary();
+  // An ALSA error of the program's own after the start still reaches stderr.
+  using PcmOpen = int (*)(void**, const char*, int, int);
+  const auto pcmOpen = reinterpret_cast<PcmOpen>(SDL_LoadFunction(alsa, "snd_pcm_open"));
+  void* pcm = nullptr;
+  const int opened = pcmOpen ? pcmOpen(&pcm, "velkorand-no-such-device", 0, 0) : 0;
+  const std::string said = testing::internal::GetCapturedStderr();
+  for (auto [name, had, value] : {std::tuple{"SDL_AUDIODRIVER", oldAudio != nullptr, savedAudio},
+                                  std::tuple{"SDL_VIDEODRIVER", oldVideo != nullptr, savedVideo}}) {
+    if (had)
+      setenv(name, value.c_str(), 1);
+    else
+      unsetenv(name);
+  }
+  KitTestReset();
+
+  ASSERT_EQ(started, 0) << said;
+  ASSERT_NE(pcmOpen, nullptr);
+  EXPECT_LT(opened, 0);
+  // What start-up said: at most the kit's line (none when a sound server answered instead).
+  const size_t later = said.find("velkorand-no-such-device");
+  ASSERT_NE(later, std::string::npos) << "alsa-lib's own error was hidden:\n" << said;
+  const std::string atStart = said.substr(0, said.rfind('\n', later) + 1);
+  EXPECT_EQ(atStart.find("ALSA lib"), std::string::npos) << atStart;
+  EXPECT_LE(std::count(atStart.begin(), atStart.end(), '\n'), 1) << atStart;
+  if (!atStart.empty()) {
+    EXPECT_EQ(atStart.rfind("velkorand: no audio device", 0), 0u) << atStart;
+  }
 }
