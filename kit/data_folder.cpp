@@ -9,8 +9,11 @@ namespace fs = std::filesystem;
 namespace {
 
 bool HoldsGameFiles(const fs::path& folder) {
-  std::error_code error;
-  return fs::is_directory(folder / "DATA", error);
+  for (const char* name : {"DATA", "DATA2", "DATA3", "MAP", "MUSIC"}) {
+    std::error_code error;
+    if (fs::is_directory(folder / name, error)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -53,7 +56,7 @@ void EnterDataFolder() {
   for (size_t i = 0; i < search.looked.size(); i++)
     looked += (i == 0 ? "" : i + 1 == search.looked.size() ? " or " : ", ") + search.looked[i];
   std::fprintf(stderr,
-               "velkorand: the game's files (a DATA folder) are not in %s; start the game with `make run` in "
-               "its source folder\n",
+               "velkorand: the game's folders (DATA, DATA2, DATA3, MAP, MUSIC) are not in %s; start the "
+               "game with `make run` in its source folder\n",
                looked.c_str());
 }

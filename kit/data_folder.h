@@ -12,9 +12,12 @@ struct DataFolderSearch {
   std::vector<std::string> looked;  // every folder looked in, in order
 };
 
-// A folder holds the game's files when it has a DATA folder. The working folder is kept when it
-// does; otherwise the data/ folder in the program's own folder, then in its parent (the source
-// tree that built build/velkorand). An empty program path looks in the working folder alone.
+// A folder holds the game's files when it has any of the game's folders (DATA, DATA2, DATA3,
+// MAP, MUSIC). The working folder is kept when it does, however few files it holds, so that a
+// folder made for the game (a test's, say) is read as it stands and its gaps fail as they
+// should; otherwise the data/ folder in the program's own folder, then in its parent (the
+// source tree that built build/velkorand). An empty program path looks in the working folder
+// alone.
 DataFolderSearch FindDataFolder(const std::string& working, const std::string& program);
 
 // For main, before the game starts: changes to the folder found, or says on stderr in one line

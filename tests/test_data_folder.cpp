@@ -26,6 +26,8 @@ TEST(DataFolder, TheWorkingFolderFirstThenBesideTheProgram) {
   const std::string r = root.path();
   root.Write("work/notes.txt", "no game files here");
   root.Write("play/DATA/story.csv", "");
+  root.Write("part/DATA2/story.csv", "");  // a folder set up with a few of the game's files
+  root.Write("part/MAP/test3.txt", "");
   root.Write("tree/build/velkorand", "");
   root.Write("tree/data/DATA/story.csv", "");
   root.Write("both/bin/velkorand", "");
@@ -33,7 +35,7 @@ TEST(DataFolder, TheWorkingFolderFirstThenBesideTheProgram) {
   root.Write("both/data/DATA/story.csv", "");
   root.Write("none/bin/velkorand", "");
   root.Write("none/data", "a file, not a folder");
-  root.Write("none/bin/data/story.csv", "no DATA folder in it");
+  root.Write("none/bin/data/story.csv", "none of the game's folders in it");
   const struct {
     const char* working;
     const char* program;
@@ -41,6 +43,7 @@ TEST(DataFolder, TheWorkingFolderFirstThenBesideTheProgram) {
     std::vector<std::string> looked;
   } cases[] = {
       {"play", "tree/build/velkorand", "play", {"play"}},
+      {"part", "tree/build/velkorand", "part", {"part"}},
       {"work", "tree/build/velkorand", "tree/data", {"work", "tree/build/data", "tree/data"}},
       {"work", "both/bin/velkorand", "both/bin/data", {"work", "both/bin/data"}},
       {"tree", "tree/build/velkorand", "tree/data", {"tree", "tree/build/data", "tree/data"}},
@@ -131,6 +134,22 @@ TEST(DataFolderProgram, StartedElsewhereItWorksInTheDataOfItsTree) {
       << game.Errors();
 }
 
+// A folder made for the game, however few files it holds, is where the program stays: here
+// the title picture is missing, and the program says so from this folder.
+TEST(DataFolderProgram, AFolderWithSomeOfTheGamesFilesIsKept) {
+  TempDir dir;
+  dir.Write("DATA2/story.csv", "story\nheader\n");
+  dir.Write("MAP/test3.txt", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n");
+  const std::string working = fs::canonical(dir.path()).string();
+  RealProgram game(VELKORAND_BINARY, working, working + "/stderr.txt");
+  // The title's line comes after the folder was chosen.
+  EXPECT_TRUE(game.WaitFor([&] {
+    return game.Errors().find("DATA\\taitle.png is left out: no such file") != std::string::npos;
+  })) << game.Errors();
+  EXPECT_EQ(game.WorkingFolder(), working) << game.Errors();
+  EXPECT_EQ(game.Errors().find("make run"), std::string::npos) << game.Errors();
+}
+
 // A copy of the program away from any data says in one line where it looked and how to start
 // the game.
 TEST(DataFolderProgram, WithNoDataAnywhereItSaysWhereItLooked) {
@@ -140,8 +159,8 @@ TEST(DataFolderProgram, WithNoDataAnywhereItSaysWhereItLooked) {
   const std::string program = dir.path() + "/bin/velkorand";
   fs::copy_file(VELKORAND_BINARY, program);
   RealProgram game(program, dir.path() + "/work", dir.path() + "/stderr.txt");
-  const std::string expected = "velkorand: the game's files (a DATA folder) are not in " + dir.path() + "/work, " +
-                               dir.path() + "/bin/data or " + dir.path() +
+  const std::string expected = "velkorand: the game's folders (DATA, DATA2, DATA3, MAP, MUSIC) are not in " +
+                               dir.path() + "/work, " + dir.path() + "/bin/data or " + dir.path() +
                                "/data; start the game with `make run` in its source folder\n";
   EXPECT_TRUE(game.WaitFor([&] { return game.Errors().find('\n') != std::string::npos; })) << game.Errors();
   const std::string errors = game.Errors();
