@@ -1,3 +1,7 @@
+#include "data_folder.h"
 #include "game.h"
 
-int main() { return WinMain(); }
+int main() {
+  EnterDataFolder();
+  return WinMain();
+}

@@ -46,6 +46,11 @@ inline bool FitsInt(double v) { return v > -2147483649.0 && v < 2147483648.0; }
 inline void LoseHitPoint(int& hp) {
   if (hp > -2147483647 - 1) hp--;
 }
+// A timetable of enemies with huge hit points can score without end: the score stops at the
+// int maximum instead of wrapping.
+inline void AddPointsForHit(int& score) {
+  score = score > 2147483647 - kPointsPerHit ? 2147483647 : score + kPointsPerHit;
+}
 
 struct StoryRow {
   int time;

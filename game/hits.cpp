@@ -10,7 +10,7 @@ namespace {
 void ScoreHit(int shotIndex, int& hp) {
   gShots[shotIndex].active = 0;
   LoseHitPoint(hp);
-  gScore += kPointsPerHit;
+  AddPointsForHit(gScore);
   gHudScale[kHudScore] = kHudPop;
   gHudScale[kHudHits] = kHudPop;
   SpawnHitSpark(shotIndex);

@@ -24,7 +24,7 @@ int HitTestShotsVsItem() {
     if (!inside) continue;
     shot.active = 0;
     LoseHitPoint(item.hp);
-    gScore += kPointsPerHit;
+    AddPointsForHit(gScore);
     SpawnHitSpark(i);
     StartSound(gHitSound, kPlayOnce, 1);
     if (item.hp <= 0) {

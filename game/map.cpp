@@ -19,9 +19,10 @@ int MapColumnX(int column) { return static_cast<int>(column * 32 - MapShift() + 
 
 int LoadMapFile(const char* path) {
   std::snprintf(gMapPath, sizeof gMapPath, "%s", path);
-  std::FILE* file = std::fopen(path, "r");
+  // fopen, except that a folder, FIFO or device counts as a file that cannot be opened.
+  std::FILE* file = OpenRegularFile(path, "r");
   if (file == nullptr) {
-    std::fprintf(stderr, "Velkorand: cannot open the map file %s\n", path);
+    std::fprintf(stderr, "velkorand: cannot open the map file %s (%s)\n", path, LastFileError());
     std::exit(-2);
   }
 
@@ -37,7 +38,7 @@ int LoadMapFile(const char* path) {
     for (int j = 0; j < kMapColumns; j++)
       if (v[j] <= 100) allAbove100 = false;
     if (allAbove100) {
-      std::fprintf(stderr, "Velkorand: map file %s: row %d holds only tile numbers above 100\n",
+      std::fprintf(stderr, "velkorand: map file %s: row %d holds only tile numbers above 100\n",
                    path, row);
       std::exit(-10);
     }
@@ -54,7 +55,7 @@ int DrawScrollingMap() {
       if (r < 0 || r >= kMapRows) continue;
       const int t = gMap[r][j];
       if (t > 100) {
-        std::fprintf(stderr, "Velkorand: map file %s: tile number %d above 100 at row %d, column %d\n",
+        std::fprintf(stderr, "velkorand: map file %s: tile number %d above 100 at row %d, column %d\n",
                      gMapPath, t, r, j);
         std::exit(-21);
       }

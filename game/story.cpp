@@ -64,7 +64,7 @@ void LoadStoryFile(const char* path) {
 
   const int file = OpenReadFile(path, 0);
   if (file == 0) {
-    PrintToScreenLog("read error\n");
+    PrintToScreenLog("velkorand: read error: cannot open the story file %s (%s)\n", path, LastFileError());
     std::exit(-1);
   }
 

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "internal.h"
@@ -64,13 +65,33 @@ void Analyze(Image& image) {
       if ((p & 0xFFFFFFu) == 0) p = 0;
 }
 
-bool ReadPng(const std::string& path, Image& out) {
+// The reason a picture was refused for its size, for the line that names it.
+std::string SizeProblem(long long w, long long h) {
+  const std::string size = std::to_string(w) + " x " + std::to_string(h) + " pixels";
+  return (w <= 0 || h <= 0) ? "no pixels (" + size + ")" : "too large (" + size + ")";
+}
+
+std::uint32_t LittleEndian(const unsigned char* p, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; i--) v = (v << 8) | p[i];
+  return v;
+}
+
+bool ReadPng(std::FILE* file, Image& out, std::string& why) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
+  // Only the header is read here: the size is checked before anything is decoded.
+  if (!png_image_begin_read_from_stdio(&png, file)) {
+    why = std::string("a broken PNG (") + png.message + ")";
+    return false;
+  }
   png.format = PNG_FORMAT_BGRA;
+  // Without a gamma chunk libpng takes 16-bit samples as linear light and lightens them on the
+  // way to 8 bits; they are sRGB like 8-bit ones, so 16 bits must draw as the same picture.
+  png.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
   if (!SizeAcceptable(png.width, png.height)) {
+    why = SizeProblem(png.width, png.height);
     png_image_free(&png);
     return false;
   }
@@ -78,18 +99,52 @@ bool ReadPng(const std::string& path, Image& out) {
   out.height = static_cast<int>(png.height);
   out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0);
   if (!png_image_finish_read(&png, nullptr, out.pixels.data(), 0, nullptr)) {
+    why = std::string("a broken PNG (") + png.message + ")";
     png_image_free(&png);
     return false;
   }
   return true;
 }
 
-bool ReadBmp(const std::string& path, Image& out) {
-  SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
-  if (!loaded) return false;
+// SDL sizes its surface from the header before it reads a pixel: a few bytes of RLE claiming
+// 30,000 x 30,000 pixels would cost gigabytes, so the header's size is checked first.
+bool BmpHeaderSize(std::FILE* file, long long& w, long long& h) {
+  unsigned char head[26];
+  if (std::fread(head, 1, sizeof head, file) != sizeof head) return false;
+  if (LittleEndian(head + 14, 4) == 12) {  // the old OS/2 header: unsigned 16-bit sizes
+    w = LittleEndian(head + 18, 2);
+    h = LittleEndian(head + 20, 2);
+  } else {
+    w = static_cast<std::int32_t>(LittleEndian(head + 18, 4));
+    h = static_cast<std::int32_t>(LittleEndian(head + 22, 4));
+    if (h < 0) h = -h;  // rows stored top-down
+  }
+  return true;
+}
+
+bool ReadBmp(std::FILE* file, Image& out, std::string& why) {
+  long long w = 0, h = 0;
+  if (!BmpHeaderSize(file, w, h)) {
+    why = "a broken BMP (its header is cut short)";
+    return false;
+  }
+  if (!SizeAcceptable(w, h)) {
+    why = SizeProblem(w, h);
+    return false;
+  }
+  std::rewind(file);
+  SDL_RWops* stream = SDL_RWFromFP(file, SDL_FALSE);
+  SDL_Surface* loaded = stream ? SDL_LoadBMP_RW(stream, 1) : nullptr;
+  if (!loaded) {
+    why = std::string("a broken BMP (") + SDL_GetError() + ")";
+    return false;
+  }
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
-  if (!argb) return false;
+  if (!argb) {
+    why = std::string("cannot be converted (") + SDL_GetError() + ")";
+    return false;
+  }
   bool ok = SizeAcceptable(argb->w, argb->h) && SDL_LockSurface(argb) == 0;
   if (ok) {
     out.width = argb->w;
@@ -102,24 +157,38 @@ bool ReadBmp(const std::string& path, Image& out) {
       for (int x = 0; x < out.width; x++) out.pixels[static_cast<size_t>(y) * out.width + x] = row[x] | 0xFF000000u;
     }
     SDL_UnlockSurface(argb);
+  } else {
+    why = SizeProblem(argb->w, argb->h);
   }
   SDL_FreeSurface(argb);
   return ok;
 }
 
-// Chooses the decoder by the file's first bytes, not by its name.
-bool ReadImageFile(const std::string& path, Image& out) {
+// Chooses the decoder by the file's first bytes, not by its name. On failure `why` says, in a
+// few words, what is wrong with the file.
+bool ReadImageFile(const std::string& path, Image& out, std::string& why) {
+  std::FILE* file = OpenFile(path, "rb");
+  if (!file) {
+    why = LastFileError();
+    return false;
+  }
   unsigned char magic[8] = {};
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  const size_t got = std::fread(magic, 1, sizeof magic, f);
-  std::fclose(f);
+  const size_t got = std::fread(magic, 1, sizeof magic, file);
+  std::rewind(file);
   bool ok = false;
   if (got == 8 && png_sig_cmp(magic, 0, 8) == 0)
-    ok = ReadPng(path, out);
+    ok = ReadPng(file, out, why);
   else if (got >= 2 && magic[0] == 'B' && magic[1] == 'M')
-    ok = ReadBmp(path, out);
+    ok = ReadBmp(file, out, why);
+  else
+    why = got == 0 ? "an empty file" : "not a PNG or BMP picture";
+  std::fclose(file);
   return ok;
+}
+
+// One line for a picture that is left out, so that a broken install does not pass in silence.
+void SayLeftOut(const char* path, const std::string& why) {
+  std::fprintf(stderr, "velkorand: the picture %s is left out: %s\n", path, why.c_str());
 }
 
 int AddImage(Image&& image) {
@@ -143,7 +212,12 @@ using namespace kit;
 int LoadImageFile(const char* path, int) {
   int handle = -1;
   Image image;
-  if (path && ReadImageFile(MapPath(path), image)) handle = AddImage(std::move(image));
+  std::string why;
+  if (path && ReadImageFile(MapPath(path), image, why)) {
+    handle = AddImage(std::move(image));
+    if (handle == -1) why = "too many pictures loaded";
+  }
+  if (path && handle == -1) SayLeftOut(path, why);
   if (gSettings.logCalls) {
     KitCall call = MakeCall(KitOp::LoadImage);
     call.handle = handle;
@@ -158,8 +232,9 @@ int LoadImageCells(const char* path, int total, int across, int down, int cellWi
   (void)down;  // cells are placed by `across` alone
   int result = -1;
   Image sheet;
+  std::string why = "no cells to cut";
   if (path && handles && total > 0 && across > 0 && cellWidth > 0 && cellHeight > 0 &&
-      ReadImageFile(MapPath(path), sheet)) {
+      ReadImageFile(MapPath(path), sheet, why)) {
     result = 0;
     for (int n = 0; n < total; n++) {
       const long long left = static_cast<long long>(n % across) * cellWidth;
@@ -179,11 +254,16 @@ int LoadImageCells(const char* path, int total, int across, int down, int cellWi
       if (handle == -1) {
         for (int made = 0; made < n; made++) gImages.Release(handles[made]);
         result = -1;
+        why = left < sheet.width && top < sheet.height
+                  ? "too many pictures loaded"
+                  : "cell " + std::to_string(n) + " begins outside the picture (" + std::to_string(sheet.width) +
+                        " x " + std::to_string(sheet.height) + " pixels)";
         break;
       }
       handles[n] = handle;
     }
   }
+  if (path && result == -1) SayLeftOut(path, why);
   if (gSettings.logCalls) {
     KitCall call = MakeCall(KitOp::LoadCells);
     call.handle = result;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -131,6 +132,10 @@ inline void LogCall(const KitCall& call) { gSettings.calls.push_back(call); }
 
 // The game spells folders with '\' too.
 std::string MapPath(const char* path);
+
+// Opens a regular file (the path as given, already mapped) for reading with fopen's mode;
+// anything else is refused without waiting on it, and LastFileError() says why.
+std::FILE* OpenFile(const std::string& path, const char* mode);
 
 // Units' start and end hooks, called by StartLibrary and EndLibrary.
 void StartAudio();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 using KitColor = std::uint32_t;
 
@@ -72,7 +73,12 @@ int GetCursorPoint(int* x, int* y);  // in 800 x 512 screen pixels, also outside
 int GetMouseButtons();
 
 // Files and messages. Paths may separate folders with '\'.
+// Only regular files open: a folder, a FIFO or a device is a file that cannot be opened (and
+// opening one never waits). After a failed open LastFileError() says why in a few words.
 int OpenReadFile(const char* path, int flags);  // non-zero handle, or 0
 int ReadFileByte(int handle);                   // 0..255, then -1 at the end and after
 int CloseReadFile(int handle);
 int PrintToScreenLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// fopen for reading under the same rule (the path is used as it stands); nullptr on failure.
+std::FILE* OpenRegularFile(const char* path, const char* mode);
+const char* LastFileError();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "internal.h"
 
@@ -58,17 +59,50 @@ void FreeSound(Sound& sound) {
   }
 }
 
-// Silent loading still tells a sound file from a missing or foreign one.
-bool LooksLikeSoundFile(const std::string& path) {
+// Silent loading still tells a sound file from a foreign one.
+bool LooksLikeSoundFile(std::FILE* file) {
   unsigned char head[12] = {};
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  const size_t got = std::fread(head, 1, sizeof head, f);
-  std::fclose(f);
+  const size_t got = std::fread(head, 1, sizeof head, file);
   if (got >= 12 && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0) return true;
   if (got >= 3 && std::memcmp(head, "ID3", 3) == 0) return true;
   return got >= 2 && head[0] == 0xFF && (head[1] & 0xE0) == 0xE0;  // an MPEG audio frame
 }
+
+// While SDL probes its ALSA back end on a machine without any sound card, alsa-lib prints
+// eight lines of its own on how it failed to find one; the kit's one line says the same. So
+// for the probe alone, and only when alsa-lib itself counts no card, its lines are dropped:
+// with a card they would be real errors, and they stay. libasound is reached at run time as
+// SDL reaches it, so the build needs nothing more; it stays loaded, since alsa-lib keeps its
+// configuration in globals for as long as the process runs.
+class QuietAlsaWithoutCard {
+ public:
+  QuietAlsaWithoutCard() {
+    const char* drivers = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    if (drivers && !SDL_strcasestr(drivers, "alsa")) return;  // SDL will not try ALSA
+    static void* library = SDL_LoadObject("libasound.so.2");
+    if (!library) return;
+    using CardNext = int (*)(int*);
+    const auto cardNext = reinterpret_cast<CardNext>(SDL_LoadFunction(library, "snd_card_next"));
+    setHandler_ = reinterpret_cast<SetHandler>(SDL_LoadFunction(library, "snd_lib_error_set_handler"));
+    int card = -1;
+    if (!cardNext || !setHandler_ || cardNext(&card) != 0 || card >= 0) {
+      setHandler_ = nullptr;
+      return;
+    }
+    setHandler_(Ignore);
+  }
+  ~QuietAlsaWithoutCard() {
+    if (setHandler_) setHandler_(nullptr);  // alsa-lib's own printing again
+  }
+  QuietAlsaWithoutCard(const QuietAlsaWithoutCard&) = delete;
+  QuietAlsaWithoutCard& operator=(const QuietAlsaWithoutCard&) = delete;
+
+ private:
+  using Handler = void (*)(const char* file, int line, const char* function, int error, const char* format, ...);
+  using SetHandler = int (*)(Handler);
+  static void Ignore(const char*, int, const char*, int, const char*, ...) {}
+  SetHandler setHandler_ = nullptr;
+};
 
 }  // namespace
 
@@ -84,7 +118,12 @@ void StartAudio() {
   Mix_Init(MIX_INIT_MP3);
   // Closing the device waits out about two buffers, which tests, starting and ending the kit
   // hundreds of times, notice; nothing is heard headless, so small buffers cost nothing there.
-  if (!OpenMixer(gRuntime.headless ? 256 : 1024)) {
+  bool opened;
+  {
+    QuietAlsaWithoutCard quiet;
+    opened = OpenMixer(gRuntime.headless ? 256 : 1024);
+  }
+  if (!opened) {
     std::fprintf(stderr, "velkorand: no audio device (%s); playing silent\n", SDL_GetError());
     // The hint lasts until SDL_Quit, that is until this run of the kit ends.
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
@@ -119,21 +158,27 @@ using namespace kit;
 
 int LoadSound(const char* path, int buffers, int) {
   int handle = -1;
-  const std::string mapped = MapPath(path);
   Mix_Chunk* chunk = nullptr;
   bool ok = false;
+  std::string why;
   if (path) {
-    if (gAudioOpen) {
-      // WAV, and MP3 through the mixer's decoder. The file is opened and closed here: the mixer
-      // loses its own handle on a file it does not recognise.
-      if (SDL_RWops* file = SDL_RWFromFile(mapped.c_str(), "rb")) {
-        chunk = Mix_LoadWAV_RW(file, 0);
-        SDL_RWclose(file);
+    std::FILE* file = OpenFile(MapPath(path), "rb");
+    if (!file) {
+      why = LastFileError();
+    } else if (gAudioOpen) {
+      // WAV, and MP3 through the mixer's decoder. The file is closed here: the mixer loses its
+      // own handle on a file it does not recognise.
+      if (SDL_RWops* stream = SDL_RWFromFP(file, SDL_FALSE)) {
+        chunk = Mix_LoadWAV_RW(stream, 0);
+        SDL_RWclose(stream);
       }
       ok = chunk != nullptr;
+      if (!ok) why = std::string("not a WAV or MP3 sound (") + Mix_GetError() + ")";
     } else {
-      ok = LooksLikeSoundFile(mapped);
+      ok = LooksLikeSoundFile(file);
+      if (!ok) why = "not a WAV or MP3 sound";
     }
+    if (file) std::fclose(file);
   }
   if (ok) handle = gSounds.Allocate();
   if (handle > 0) {
@@ -142,9 +187,12 @@ int LoadSound(const char* path, int buffers, int) {
     s->buffers = std::clamp(buffers, 1, kMaxBuffers);
     for (int b = 0; b < s->buffers; b++) s->channel[b] = chunk ? TakeChannel() : -1;
   } else {
+    if (ok) why = "too many sounds loaded";
     handle = -1;
     if (chunk) Mix_FreeChunk(chunk);
   }
+  // One line for a sound that is left out, so that a broken install does not pass in silence.
+  if (path && handle == -1) std::fprintf(stderr, "velkorand: the sound %s is left out: %s\n", path, why.c_str());
   if (gSettings.logCalls) {
     KitCall call = MakeCall(KitOp::LoadSound);
     call.handle = handle;

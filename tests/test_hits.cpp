@@ -282,4 +282,34 @@ TEST_F(Hits, ShotThatHitAnEnemyGoesOnToTheMapEnemies) {
   EXPECT_EQ(gShots[0].active, 0);
 }
 
+// Enemies of huge hit points can be hit for ever: the score stops at the int maximum, and
+// everything else about the hit goes on as usual.
+TEST_F(Hits, ScoreStopsAtTheIntMaximum) {
+  struct Case {
+    int before, after;  // three hits: two enemies and a map enemy
+  } cases[] = {
+      {INT_MAX - 901, INT_MAX - 1},
+      {INT_MAX - 900, INT_MAX},
+      {INT_MAX - 899, INT_MAX},
+      {INT_MAX - 1, INT_MAX},
+      {INT_MAX, INT_MAX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    ResetGameState();
+    gPlayerX = 200;
+    PlaceEnemy(0, 200.0, 300.0, INT_MAX);
+    PlaceEnemy(1, 201.0, 301.0, INT_MAX);
+    PlaceMapEnemy(0, 5, 280, 32, INT_MAX);
+    gScore = c.before;
+    Shoot(0, 200, 300);
+    HitTestShotsVsEnemies();
+    EXPECT_EQ(gScore, c.after);
+    EXPECT_EQ(gHitCount, 3);
+    EXPECT_EQ(gEnemies[1].hp, INT_MAX - 1);
+    EXPECT_EQ(gMapEnemies[0].hp, INT_MAX - 1);
+    EXPECT_EQ(gHudScale[kHudScore], 2.0);
+  }
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 // The power item: its fall, its drawing and the shots that bring it down.
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -84,6 +85,21 @@ TEST_F(Item, ShotDownWhenItsHitPointsAreUsedUp) {
     // Hits on the item count for nothing on the panel.
     EXPECT_EQ(gHitCount, 0);
     for (double s : gHudScale) EXPECT_EQ(s, 1.0);
+  }
+}
+
+TEST_F(Item, ScoreStopsAtTheIntMaximum) {
+  const struct {
+    int before, after;
+  } cases[] = {{INT_MAX - 301, INT_MAX - 1}, {INT_MAX - 300, INT_MAX}, {INT_MAX - 299, INT_MAX}, {INT_MAX, INT_MAX}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    Place(200, 300, 5);
+    Shoot(0, 200, 300);
+    gScore = c.before;
+    HitTestShotsVsItem();
+    EXPECT_EQ(gScore, c.after);
+    EXPECT_EQ(gPowerItem.hp, 4);
   }
 }
 

@@ -1,4 +1,11 @@
 // The byte reader and the message log.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "support.h"
@@ -44,6 +51,62 @@ TEST_F(KitFiles, SeveralOpenAtOnceAndStaleHandles) {
   EXPECT_EQ(ReadFileByte(99999), -1);
   EXPECT_EQ(CloseReadFile(a), -1);
   CloseReadFile(b);
+}
+
+// Anything but a regular file is a file that cannot be opened, and opening one never waits: a
+// FIFO without a writer would block a plain open for ever, a folder would read as an empty
+// file and a device as an endless one.
+TEST_F(KitFiles, OnlyRegularFilesOpen) {
+  TempDir dir;
+  dir.Write("DATA/story.csv", "x");
+  dir.Write("DATA2/story.csv/inside", "a folder where the file should be");
+  ASSERT_EQ(mkfifo((dir.path() + "/DATA/fifo.csv").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", (dir.path() + "/DATA/zero.csv").c_str()), 0);
+  ASSERT_EQ(symlink("story.csv", (dir.path() + "/DATA/link.csv").c_str()), 0);
+  ScopedChdir cd(dir.path());
+  const auto openDescriptors = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{});
+  };
+  const long before = openDescriptors();
+
+  const struct {
+    const char* path;
+    const char* why;  // nullptr: opens
+  } cases[] = {
+      {"DATA\\story.csv", nullptr},
+      {"DATA/link.csv", nullptr},
+      {"DATA2/story.csv", "a folder, not a file"},
+      {"DATA2\\", "a folder, not a file"},
+      {"DATA/fifo.csv", "a FIFO, not a file"},
+      {"DATA\\zero.csv", "a device, not a file"},
+      {"DATA/missing.csv", "no such file"},
+      {"DATA/story.csv/x", "a part of its path is not a folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const int h = OpenReadFile(c.path, 0);
+    if (c.why) {
+      EXPECT_EQ(h, 0);
+      EXPECT_STREQ(LastFileError(), c.why);
+    } else {
+      ASSERT_NE(h, 0);
+      EXPECT_EQ(ReadFileByte(h), 'x');
+      EXPECT_EQ(ReadFileByte(h), -1);
+      CloseReadFile(h);
+    }
+    // The fopen-like form takes the path as it stands: no '\' mapping.
+    std::string plain(c.path);
+    std::replace(plain.begin(), plain.end(), '\\', '/');
+    std::FILE* f = OpenRegularFile(plain.c_str(), "r");
+    EXPECT_EQ(f == nullptr, c.why != nullptr);
+    if (f) {
+      EXPECT_EQ(std::fgetc(f), 'x');
+      std::fclose(f);
+    } else {
+      EXPECT_STREQ(LastFileError(), c.why);
+    }
+  }
+  EXPECT_EQ(openDescriptors(), before) << "a refused file stayed open";
 }
 
 TEST_F(KitFiles, ScreenLogGoesToStderr) {

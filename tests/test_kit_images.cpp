@@ -1,4 +1,7 @@
 // Image loading: PNG alpha and black transparency, BMP, cell sheets and their failure rules.
+#include <png.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
@@ -36,6 +39,106 @@ std::pair<int, int> DrawnSize(int handle) {
         h = std::max(h, y + 1);
       }
   return {w, h};
+}
+
+void PutLE(std::string& out, std::uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; i++) out.push_back(static_cast<char>((v >> (8 * i)) & 255u));
+}
+
+// The start of an 8-bit run-length BMP of the given size: the header, two palette entries and
+// one run, cut off there, as a broken or hostile file would be. 12 for headerSize gives the old
+// OS/2 header with 16-bit sizes.
+std::string BmpHeaderOnly(int width, int height, int headerSize = 40) {
+  std::string info;
+  PutLE(info, static_cast<std::uint32_t>(headerSize), 4);
+  if (headerSize == 12) {
+    PutLE(info, static_cast<std::uint32_t>(width), 2);
+    PutLE(info, static_cast<std::uint32_t>(height), 2);
+    PutLE(info, 1, 2);
+    PutLE(info, 8, 2);
+  } else {
+    PutLE(info, static_cast<std::uint32_t>(width), 4);
+    PutLE(info, static_cast<std::uint32_t>(height), 4);
+    PutLE(info, 1, 2);
+    PutLE(info, 8, 2);
+    PutLE(info, 1, 4);  // RLE8
+    for (int i = 0; i < 5; i++) PutLE(info, i == 3 ? 2 : 0, 4);
+  }
+  const std::string palette("\0\0\0\0\xFF\xFF\xFF\0", 8);
+  std::string out = "BM";
+  PutLE(out, static_cast<std::uint32_t>(14 + info.size() + palette.size() + 2), 4);
+  PutLE(out, 0, 4);
+  PutLE(out, static_cast<std::uint32_t>(14 + info.size() + palette.size()), 4);
+  return out + info + palette + "\x04\x01";
+}
+
+// A 24-bit BMP stored top row first (negative height).
+std::string TopDownBmp(int width, int height, const std::vector<std::uint32_t>& rgb) {
+  std::string bottomUp = BmpBytes(width, height, rgb);
+  std::string out = bottomUp.substr(0, 54);
+  std::string h;
+  PutLE(h, static_cast<std::uint32_t>(-height), 4);
+  out.replace(22, 4, h);
+  const size_t stride = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+  for (int y = height - 1; y >= 0; y--) out += bottomUp.substr(54 + static_cast<size_t>(y) * stride, stride);
+  return out;
+}
+
+// A PNG whose header claims the given size, with one row of real data behind it.
+std::string PngClaiming(std::uint32_t width, std::uint32_t height) {
+  std::string png = PngBytes(1, 1, 0xFFFFFFFFu);
+  for (int i = 0; i < 4; i++) {
+    png[16 + static_cast<size_t>(i)] = static_cast<char>(width >> (24 - 8 * i));
+    png[20 + static_cast<size_t>(i)] = static_cast<char>(height >> (24 - 8 * i));
+  }
+  // The header chunk's CRC covers its type and data (bytes 12 to 28).
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 12; i < 29; i++) {
+    crc ^= static_cast<unsigned char>(png[i]);
+    for (int k = 0; k < 8; k++) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  crc = ~crc;
+  for (int i = 0; i < 4; i++) png[29 + static_cast<size_t>(i)] = static_cast<char>(crc >> (24 - 8 * i));
+  return png;
+}
+
+// A PNG of 16 bits per sample, RGBA or RGB, without any gamma chunk: each 8-bit value v of
+// the picture is stored as v * 257, the same colour at the higher depth.
+std::string Png16Bytes(int width, int height, const std::vector<std::uint32_t>& argb, bool alpha) {
+  std::string out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return "";
+  }
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep data, png_size_t n) {
+        static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), n);
+      },
+      nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 16,
+               alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<unsigned char> row;
+  for (int y = 0; y < height; y++) {
+    row.clear();
+    for (int x = 0; x < width; x++) {
+      const std::uint32_t p = argb[static_cast<size_t>(y * width + x)];
+      for (int shift : {16, 8, 0, 24}) {
+        if (shift == 24 && !alpha) continue;
+        const unsigned v = (p >> shift) & 255u;
+        row.push_back(static_cast<unsigned char>(v));  // v * 257: the same byte twice, big-endian
+        row.push_back(static_cast<unsigned char>(v));
+      }
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
 }
 
 class KitImages : public GameTest {
@@ -92,6 +195,108 @@ TEST_F(KitImages, BackslashPathsAndLoadFailures) {
   dir.Write("sub/cut.png", "\x89PNG\r\n\x1a\n broken");
   EXPECT_EQ(LoadImageFile("sub\\cut.png", 0), -1);
   EXPECT_EQ(KitTestLiveHandles(), 2);
+}
+
+// A picture that cannot be loaded is left out with one line that names it as the game spelled
+// it and says why. Sizes are checked from the header, before any decoding: the cut-short RLE
+// BMP below claims 30,000 x 30,000 pixels, which SDL would allocate (4.4 GB with the
+// conversion) before finding the data missing, so only a check that comes first gives the
+// size as the reason. The decoder goes by content, so the name's ending does not matter.
+TEST_F(KitImages, APictureLeftOutIsNamedWithTheReason) {
+  dir.Write("DATA/notes.txt", "not a picture");
+  dir.Write("DATA/empty.png", "");
+  dir.Write("DATA/cut.png", "\x89PNG\r\n\x1a\n broken");
+  dir.Write("DATA/folder.png/inside", "");
+  ASSERT_EQ(mkfifo(Path("DATA/fifo.png").c_str(), 0600), 0);
+  dir.Write("DATA/huge.png", BmpHeaderOnly(30000, 30000));
+  dir.Write("DATA/tall.bmp", BmpHeaderOnly(30000, -30000));
+  dir.Write("DATA/wide.BMP", BmpHeaderOnly(16385, 1));
+  dir.Write("DATA/old.bmp", BmpHeaderOnly(20000, 2, 12));
+  dir.Write("DATA/none.bmp", BmpHeaderOnly(0, 5));
+  dir.Write("DATA/short.bmp", BmpHeaderOnly(4, 4).substr(0, 20));
+  dir.Write("DATA/claims.png", PngClaiming(30000, 30000));
+  dir.Write("DATA/tall.png", PngClaiming(1, 16385));
+  ScopedChdir cd(dir.path());
+  const struct {
+    const char* path;
+    const char* why;
+  } cases[] = {
+      {"DATA\\missing.png", "no such file"},
+      {"DATA\\folder.png", "a folder, not a file"},
+      {"DATA\\fifo.png", "a FIFO, not a file"},
+      {"DATA\\notes.txt", "not a PNG or BMP picture"},
+      {"DATA\\empty.png", "an empty file"},
+      {"DATA\\cut.png", "a broken PNG (Read Error)"},
+      {"DATA\\huge.png", "too large (30000 x 30000 pixels)"},
+      {"DATA\\tall.bmp", "too large (30000 x 30000 pixels)"},
+      {"DATA\\wide.BMP", "too large (16385 x 1 pixels)"},
+      {"DATA\\old.bmp", "too large (20000 x 2 pixels)"},
+      {"DATA\\none.bmp", "no pixels (0 x 5 pixels)"},
+      {"DATA\\short.bmp", "a broken BMP (its header is cut short)"},
+      {"DATA\\claims.png", "too large (30000 x 30000 pixels)"},
+      {"./DATA/tall.png", "too large (1 x 16385 pixels)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::string line = std::string("velkorand: the picture ") + c.path + " is left out: " + c.why + "\n";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadImageFile(c.path, 0), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), line);
+    int cells[4] = {7, 7, 7, 7};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadImageCells(c.path, 4, 2, 2, 8, 8, cells, 0), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), line);
+    EXPECT_EQ(cells[0], 7);
+  }
+  EXPECT_EQ(KitTestLiveHandles(), 0);
+
+  // A picture that loads says nothing.
+  WriteWhereSheet(Path("DATA/ok.png"), 16, 16);
+  testing::internal::CaptureStderr();
+  EXPECT_GT(LoadImageFile("DATA\\ok.png", 0), 0);
+  int cells[4] = {};
+  EXPECT_EQ(LoadImageCells("DATA\\ok.png", 4, 2, 2, 8, 8, cells, 0), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// The header check reads the height as stored: negative for rows top first, which SDL reads.
+TEST_F(KitImages, TopDownBmpLoadsTheRightWayUp) {
+  dir.Write("top.bmp", TopDownBmp(3, 2, {0x112233, 0x445566, 0x778899,  //
+                                         0xAABBCC, 0xDDEEFF, 0x102030}));
+  const int h = LoadImageFile(Path("top.bmp").c_str(), 0);
+  ASSERT_GT(h, 0);
+  DrawImage(0, 0, h, 0);
+  const std::uint32_t expected[2][3] = {{0x112233, 0x445566, 0x778899}, {0xAABBCC, 0xDDEEFF, 0x102030}};
+  for (int y = 0; y < 2; y++)
+    for (int x = 0; x < 3; x++) EXPECT_EQ(KitTestPixel(x, y), expected[y][x]) << x << "," << y;
+}
+
+// 16 bits per sample without a gamma chunk are the same sRGB values as 8 bits, not linear
+// light: the 16-bit files of a picture draw exactly as its 8-bit file (7f7f90 stays 7f7f90).
+TEST_F(KitImages, SixteenBitPngDrawsAsTheEightBitOne) {
+  const std::vector<std::uint32_t> px = {0xFF7F7F90u, 0xFF010203u, 0xFFFEFDFCu, 0xFF000000u,
+                                         0x80FFFFFFu, 0xC0A0B0C0u, 0x01102030u, 0x00123456u};
+  std::vector<std::uint32_t> opaque(px);
+  for (std::uint32_t& p : opaque) p |= 0xFF000000u;
+  dir.Write("8.png", PngBytes(4, 2, px));
+  dir.Write("8opaque.png", PngBytes(4, 2, opaque));
+  dir.Write("16.png", Png16Bytes(4, 2, px, true));
+  dir.Write("16rgb.png", Png16Bytes(4, 2, opaque, false));
+  const auto drawn = [&](const char* name) {
+    const int h = LoadImageFile(Path(name).c_str(), 0);
+    EXPECT_GT(h, 0) << name;
+    DrawImage(0, 0, KitTestMakeImage(4, 2, 0xFF406080u), 0);
+    DrawImage(0, 0, h, 1);
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < 2; y++)
+      for (int x = 0; x < 4; x++) out.push_back(KitTestPixel(x, y));
+    return out;
+  };
+  const auto eight = drawn("8.png");
+  EXPECT_EQ(eight[0], 0x7F7F90u);
+  EXPECT_EQ(drawn("16.png"), eight);
+  EXPECT_EQ(drawn("16rgb.png"), drawn("8opaque.png"));
+  EXPECT_EQ(drawn("16rgb.png")[0], 0x7F7F90u);
 }
 
 TEST_F(KitImages, CellsAreCutRowByRow) {

@@ -2,11 +2,15 @@
 // silent running without an audio device.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "support.h"
 
@@ -133,6 +137,35 @@ TEST_F(KitSound, InvalidHandlesAndFailedLoads) {
   EXPECT_EQ(KitTestLiveHandles(), 0);
 }
 
+// A sound that cannot be loaded is left out with one line naming it as the game spelled it and
+// saying why; a FIFO is refused at once instead of waiting for a writer.
+TEST_F(KitSound, ASoundLeftOutIsNamedWithTheReason) {
+  dir.Write("MUSIC/folder.wav/inside", "");
+  ASSERT_EQ(mkfifo(Path("fifo.mp3").c_str(), 0600), 0);
+  ScopedChdir cd(dir.path());
+  const struct {
+    const char* path;
+    const char* why;
+  } cases[] = {
+      {"MUSIC\\missing.wav", "no such file"},
+      {"MUSIC\\folder.wav", "a folder, not a file"},
+      {"MUSIC\\fifo.mp3", "a FIFO, not a file"},
+      {"MUSIC\\notes.txt", "not a WAV or MP3 sound ("},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadSound(c.path, 3), -1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string line = std::string("velkorand: the sound ") + c.path + " is left out: " + c.why;
+    EXPECT_EQ(said.substr(0, line.size()), line);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  }
+  testing::internal::CaptureStderr();
+  EXPECT_GT(LoadSound("MUSIC\\blip.wav", 3), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(KitSound, BackslashPathAndMp3) {
   ScopedChdir cd(dir.path());
   EXPECT_GT(LoadSound("MUSIC\\short.wav", 3), 0);
@@ -179,4 +212,52 @@ TEST(KitSoundSilent, NoAudioDeviceStillLoadsPlaysAndEnds) {
   EXPECT_EQ(KitTestLiveHandles(), 1);
   KitTestReset();
   EXPECT_EQ(KitTestLiveHandles(), 0);
+}
+
+// Without any sound card, SDL's ALSA back end used to let alsa-lib print eight lines of its own
+// before the kit's one line; the kit's line alone says it now. alsa-lib's printing is back once
+// the probe is over, so later errors still show.
+TEST(KitSoundSilent, WithoutASoundCardOnlyTheKitsLineIsSaid) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", error))
+    if (entry.path().filename().string().rfind("controlC", 0) == 0)
+      GTEST_SKIP() << "this machine has a sound card (" << entry.path() << ")";
+  void* alsa = SDL_LoadObject("libasound.so.2");
+  if (!alsa) GTEST_SKIP() << "no alsa-lib here: " << SDL_GetError();
+
+  KitTestReset();
+  const char* oldAudio = std::getenv("SDL_AUDIODRIVER");
+  const char* oldVideo = std::getenv("SDL_VIDEODRIVER");
+  const std::string savedAudio = oldAudio ? oldAudio : "", savedVideo = oldVideo ? oldVideo : "";
+  unsetenv("SDL_AUDIODRIVER");
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  testing::internal::CaptureStderr();
+  const int started = StartLibrary();
+  // An ALSA error of the program's own after the start still reaches stderr.
+  using PcmOpen = int (*)(void**, const char*, int, int);
+  const auto pcmOpen = reinterpret_cast<PcmOpen>(SDL_LoadFunction(alsa, "snd_pcm_open"));
+  void* pcm = nullptr;
+  const int opened = pcmOpen ? pcmOpen(&pcm, "velkorand-no-such-device", 0, 0) : 0;
+  const std::string said = testing::internal::GetCapturedStderr();
+  for (auto [name, had, value] : {std::tuple{"SDL_AUDIODRIVER", oldAudio != nullptr, savedAudio},
+                                  std::tuple{"SDL_VIDEODRIVER", oldVideo != nullptr, savedVideo}}) {
+    if (had)
+      setenv(name, value.c_str(), 1);
+    else
+      unsetenv(name);
+  }
+  KitTestReset();
+
+  ASSERT_EQ(started, 0) << said;
+  ASSERT_NE(pcmOpen, nullptr);
+  EXPECT_LT(opened, 0);
+  // What start-up said: at most the kit's line (none when a sound server answered instead).
+  const size_t later = said.find("velkorand-no-such-device");
+  ASSERT_NE(later, std::string::npos) << "alsa-lib's own error was hidden:\n" << said;
+  const std::string atStart = said.substr(0, said.rfind('\n', later) + 1);
+  EXPECT_EQ(atStart.find("ALSA lib"), std::string::npos) << atStart;
+  EXPECT_LE(std::count(atStart.begin(), atStart.end(), '\n'), 1) << atStart;
+  if (!atStart.empty()) {
+    EXPECT_EQ(atStart.rfind("velkorand: no audio device", 0), 0u) << atStart;
+  }
 }

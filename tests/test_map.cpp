@@ -1,4 +1,7 @@
 // The map file reader and the scrolling map layer.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdlib>
 #include <functional>
@@ -139,6 +142,28 @@ TEST(MapReaderDeath, BadFilesEndTheProgram) {
               "MAP/bad.txt.*row 2.*above 100");
   EXPECT_EXIT(LoadMapFile("MAP/missing.txt"), ::testing::ExitedWithCode(254),
               "cannot open.*MAP/missing.txt");
+}
+
+// A folder, a FIFO or a device is a map file that cannot be opened: the same exit, without
+// waiting on the FIFO, and the line says which file and why.
+TEST(MapReaderDeath, WhatIsNotAFileCannotBeOpened) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ResetGameState();
+  TempDir dir;
+  dir.Write("MAP/test.txt/inside", "a folder where the map should be");
+  ASSERT_EQ(mkfifo((dir.path() + "/MAP/test2.txt").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", (dir.path() + "/MAP/test3.txt").c_str()), 0);
+  ScopedChdir cd(dir.path());
+  const struct {
+    const char* path;
+    const char* line;
+  } cases[] = {
+      {"MAP/test.txt", "velkorand: cannot open the map file MAP/test.txt \\(a folder, not a file\\)"},
+      {"MAP/test2.txt", "velkorand: cannot open the map file MAP/test2.txt \\(a FIFO, not a file\\)"},
+      {"MAP/test3.txt", "velkorand: cannot open the map file MAP/test3.txt \\(a device, not a file\\)"},
+      {"MAP/none.txt", "velkorand: cannot open the map file MAP/none.txt \\(no such file\\)"},
+  };
+  for (const auto& c : cases) EXPECT_EXIT(LoadMapFile(c.path), ::testing::ExitedWithCode(254), c.line) << c.path;
 }
 
 // Drawing and the trigger tiles.

@@ -1,4 +1,7 @@
 // The story reader: number conversion and the byte rules of the timetable file.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -210,4 +213,22 @@ TEST_F(StoryFile, LoadingPicturesDoNotPileUp) {
 
 TEST_F(StoryFile, MissingFileEndsTheProcess) {
   EXPECT_EXIT(LoadStoryFile("DATA2/none.csv"), ::testing::ExitedWithCode(255), "read error");
+}
+
+// What is not a file cannot be opened either: a folder used to read as an empty timetable, a
+// FIFO to wait for ever, a link to /dev/zero to read without end. The line keeps "read error"
+// and names the file as the game spelled it, and why.
+TEST_F(StoryFile, WhatIsNotAFileEndsTheProcessWithALineNamingIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  dir_.Write("DATA2/story.csv/inside", "a folder where the timetable should be");
+  ASSERT_EQ(mkfifo((dir_.path() + "/DATA/fifo.csv").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", (dir_.path() + "/DATA/story.csv").c_str()), 0);
+  EXPECT_EXIT(LoadStoryFile("DATA2/story.csv"), ::testing::ExitedWithCode(255),
+              "velkorand: read error: cannot open the story file DATA2/story.csv \\(a folder, not a file\\)");
+  EXPECT_EXIT(LoadStoryFile("DATA/fifo.csv"), ::testing::ExitedWithCode(255),
+              "read error: cannot open the story file DATA/fifo.csv \\(a FIFO, not a file\\)");
+  EXPECT_EXIT(LoadStoryFile("DATA/story.csv"), ::testing::ExitedWithCode(255),
+              "read error: cannot open the story file DATA/story.csv \\(a device, not a file\\)");
+  EXPECT_EXIT(LoadStoryFile("DATA2/none.csv"), ::testing::ExitedWithCode(255),
+              "read error: cannot open the story file DATA2/none.csv \\(no such file\\)");
 }

@@ -1,4 +1,4 @@
-// exit, fopen and fclose, wrapped at link time for the fuzz targets. Outside RunTrappingExit
+// exit, fopen, fdopen and fclose, wrapped at link time for the fuzz targets. Outside RunTrappingExit
 // they pass straight through, so libFuzzer's own exit still ends the process.
 #include "exit_trap.h"
 
@@ -12,7 +12,7 @@ namespace {
 std::jmp_buf gJump;
 bool gArmed = false;
 int gStatus = 0;
-// Files fopen'd while a body runs; a reader has at most one or two open at once.
+// Files fopen'd or fdopen'd while a body runs; a reader has at most one or two open at once.
 std::FILE* gOpen[32];
 
 // Far more than the kit ever has open: CloseReadFile ignores handles it does not know.
@@ -24,6 +24,7 @@ extern "C" {
 
 [[noreturn]] void __real_exit(int status);
 std::FILE* __real_fopen(const char* path, const char* mode);
+std::FILE* __real_fdopen(int fd, const char* mode);
 int __real_fclose(std::FILE* file);
 
 [[noreturn]] void __wrap_exit(int status) {
@@ -33,8 +34,7 @@ int __real_fclose(std::FILE* file);
   std::longjmp(gJump, 1);
 }
 
-std::FILE* __wrap_fopen(const char* path, const char* mode) {
-  std::FILE* file = __real_fopen(path, mode);
+static std::FILE* Track(std::FILE* file) {
   if (file && gArmed)
     for (std::FILE*& slot : gOpen)
       if (!slot) {
@@ -43,6 +43,11 @@ std::FILE* __wrap_fopen(const char* path, const char* mode) {
       }
   return file;
 }
+
+std::FILE* __wrap_fopen(const char* path, const char* mode) { return Track(__real_fopen(path, mode)); }
+
+// The kit opens a descriptor, checks it is a regular file, then makes it a FILE.
+std::FILE* __wrap_fdopen(int fd, const char* mode) { return Track(__real_fdopen(fd, mode)); }
 
 int __wrap_fclose(std::FILE* file) {
   for (std::FILE*& slot : gOpen)
