@@ -1,5 +1,6 @@
 // The enemies in flight, the boss and the small pictures of play: item, shot, stars and sparks.
 // Fliers face right (heading 0); the game turns them by their heading.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -25,34 +26,36 @@ void ChargeUp(Canvas& img, float gx, float gy, float orb) {
 }
 
 // The charging frame as the player sees it: the craft energised, a magenta aura hugging its
-// outline and a broken ring round it. The frame is drawn on a larger canvas with the craft at its
-// middle, so the game, which centres every enemy image on the enemy, keeps both frames in register;
-// the ring is round, so it suits any heading. The game alternates the two frames every frame while
-// a shot charges, so the aura and the ring flicker over the calm picture.
+// outline and a broken ring round it, all on the calm frame's canvas, so the game, which centres
+// every enemy image on the enemy, keeps both frames in register and draws no more pixels for it.
+// Aura and ring fade out before the canvas edge, so no straight cut shows when the frame turns.
+// The game alternates the two frames every frame while a shot charges, so the aura and the ring
+// flicker over the calm picture.
 Canvas Charging(const Canvas& craft) {
-  const int pad = 4, W = craft.w + 2 * pad, H = craft.h + 2 * pad;
+  const int W = craft.w, H = craft.h;
   const float cx = W / 2.0f, cy = H / 2.0f;
   std::vector<uint8_t> outside(static_cast<size_t>(W) * H, 1);
-  for (int y = 0; y < craft.h; ++y)
-    for (int x = 0; x < craft.w; ++x)
-      if (craft.Alpha(x, y) > 0.5f) outside[static_cast<size_t>(y + pad) * W + x + pad] = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+      if (craft.Alpha(x, y) > 0.5f) outside[static_cast<size_t>(y) * W + x] = 0;
   const std::vector<float> away = DistanceInside(outside, W, H, true);
   Canvas img(W, H);
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
+      const float edge = Smooth(0.0f, 2.5f, std::min({x + 0.5f, W - x - 0.5f, y + 0.5f, H - y - 0.5f}));
       const float d = away[static_cast<size_t>(y) * W + x];
-      if (d > 0 && d < 4) img.Over(x, y, Mix(kHot, kCharge, Smooth(0.0f, 1.5f, d)), 1 - Smooth(0.8f, 4.0f, d));
+      if (d > 0 && d < 4) img.Over(x, y, Mix(kHot, kCharge, Smooth(0.0f, 1.5f, d)), (1 - Smooth(0.8f, 4.0f, d)) * edge);
       // The ring: eight arcs, brighter at their middles.
       const float r = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
       const float a = std::atan2(y + 0.5f - cy, x + 0.5f - cx) / (2 * 3.14159265f) * 8 + 8.5f;
       const float along = a - std::floor(a);  // 0..1 within one eighth of the turn
       const float arc = 1 - Smooth(0.28f, 0.36f, std::fabs(along - 0.5f));
       const float band = 1 - Smooth(0.6f, 1.3f, std::fabs(r - (cx - 2.2f)));
-      if (arc * band > 0) img.Over(x, y, Mix(kCharge, kHot, 0.35f * (1 - std::fabs(along - 0.5f) * 2)), arc * band);
+      if (arc * band > 0) img.Over(x, y, Mix(kCharge, kHot, 0.35f * (1 - std::fabs(along - 0.5f) * 2)), arc * band * edge);
     }
   Canvas hot = craft;  // energised: the hull lit magenta from within
   for (size_t i = 0; i < hot.c.size(); ++i) hot.c[i] = Mix(hot.c[i], Add(Scale(hot.c[i], 0.6f), kCharge), 0.3f);
-  img.Blit(hot, pad, pad);
+  img.Blit(hot, 0, 0);
   return img;
 }
 
