@@ -1,6 +1,8 @@
 // The enemies in flight, the boss and the small pictures of play: item, shot, stars and sparks.
 // Fliers face right (heading 0); the game turns them by their heading.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "art_parts.h"
 #include "relief.h"
@@ -21,6 +23,40 @@ void ChargeUp(Canvas& img, float gx, float gy, float orb) {
   GlowDisc(img, img.w / 2.0f, img.h / 2.0f, img.w * 0.55f, kCharge, 0.35f);
   GlowDisc(img, gx, gy, orb * 2.6f, kCharge, 1.1f);
   GlowDisc(img, gx, gy, orb, kHot, 1.6f);
+}
+
+// The charging frame as the player sees it: the craft energised, a magenta aura hugging its
+// outline and a broken ring round it, all on the calm frame's canvas, so the game, which centres
+// every enemy image on the enemy, keeps both frames in register and draws no more pixels for it.
+// Aura and ring fade out before the canvas edge, so no straight cut shows when the frame turns.
+// The game alternates the two frames every frame while a shot charges, so the aura and the ring
+// flicker over the calm picture.
+Canvas Charging(const Canvas& craft) {
+  const int W = craft.w, H = craft.h;
+  const float cx = W / 2.0f, cy = H / 2.0f;
+  std::vector<uint8_t> outside(static_cast<size_t>(W) * H, 1);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+      if (craft.Alpha(x, y) > 0.5f) outside[static_cast<size_t>(y) * W + x] = 0;
+  const std::vector<float> away = DistanceInside(outside, W, H, true);
+  Canvas img(W, H);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const float edge = Smooth(0.0f, 2.5f, std::min({x + 0.5f, W - x - 0.5f, y + 0.5f, H - y - 0.5f}));
+      const float d = away[static_cast<size_t>(y) * W + x];
+      if (d > 0 && d < 4) img.Over(x, y, Mix(kHot, kCharge, Smooth(0.0f, 1.5f, d)), (1 - Smooth(0.8f, 4.0f, d)) * edge);
+      // The ring: eight arcs, brighter at their middles.
+      const float r = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+      const float a = std::atan2(y + 0.5f - cy, x + 0.5f - cx) / (2 * 3.14159265f) * 8 + 8.5f;
+      const float along = a - std::floor(a);  // 0..1 within one eighth of the turn
+      const float arc = 1 - Smooth(0.28f, 0.36f, std::fabs(along - 0.5f));
+      const float band = 1 - Smooth(0.6f, 1.3f, std::fabs(r - (cx - 2.2f)));
+      if (arc * band > 0) img.Over(x, y, Mix(kCharge, kHot, 0.35f * (1 - std::fabs(along - 0.5f) * 2)), arc * band * edge);
+    }
+  Canvas hot = craft;  // energised: the hull lit magenta from within
+  for (size_t i = 0; i < hot.c.size(); ++i) hot.c[i] = Mix(hot.c[i], Add(Scale(hot.c[i], 0.6f), kCharge), 0.3f);
+  img.Blit(hot, 0, 0);
+  return img;
 }
 
 Lighting Flier() {
@@ -289,7 +325,7 @@ void MakeFlyers(Output& out) {
   Canvas (*kinds[5])(bool) = {Dart, Saucer, TwinBoom, Beetle, Manta};
   for (int k = 0; k < 5; ++k) {
     out.Png("DATA/teki00" + std::to_string(k + 1) + ".png", kinds[k](false));
-    out.Png("DATA/teki01" + std::to_string(k + 1) + ".png", kinds[k](true));
+    out.Png("DATA/teki01" + std::to_string(k + 1) + ".png", Charging(kinds[k](true)));
   }
   out.Png("DATA/teki100.png", Boss());
   out.Png("DATA/item001.png", Item());

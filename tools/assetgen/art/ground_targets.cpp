@@ -29,7 +29,7 @@ Col Hazard(float x, float y) { return std::fmod(std::fabs(x + y), 4.0f) < 2.0f ?
 Canvas Turret(const StageLook& s) {
   Relief r(32, 32);
   // Octagonal base plate.
-  r.Part(Poly({{9, 3}, {23, 3}, {29, 9}, {29, 23}, {23, 29}, {9, 29}, {3, 23}, {3, 9}}), Mat(s.armourDark), 0, 1.6f, 1.2f);
+  r.Part(Poly({{9, 3}, {23, 3}, {29, 9}, {29, 23}, {23, 29}, {9, 29}, {3, 23}, {3, 9}}), Mat(s.target.armourDark), 0, 1.6f, 1.2f);
   for (int i = 0; i < 4; ++i) {
     float a = 3.14159265f / 4 + i * 3.14159265f / 2;
     r.Part(Circle(16 + std::cos(a) * 10.5f, 16 + std::sin(a) * 10.5f, 1.1f), Mat(s.concrete, 0.5f), 1.6f, 0.5f, 0.6f, Profile::Dome);
@@ -40,20 +40,20 @@ Canvas Turret(const StageLook& s) {
   r.Part(Rect(11.2f, 26.5f, 15.0f, 31.2f), Mat(Rgb(60, 60, 68)), 3.3f, 2.2f, 0.8f);
   r.Part(Rect(17.0f, 26.5f, 20.8f, 31.2f), Mat(Rgb(60, 60, 68)), 3.3f, 2.2f, 0.8f);
   // Turret dome.
-  r.Part(Circle(16, 14.5f, 7.8f), Mat(s.armour, 0.45f, 22), 1.6f, 5.0f, 7.8f, Profile::Dome);
-  r.Paint(Ring(16, 14.5f, 5.4f, 6.3f), s.trim);
-  r.Part(Rect(13, 9, 19, 12.5f), Mat(s.armourDark, 0.5f), 5.5f, 1.0f, 0.6f);
-  r.Emit(Circle(16, 10.7f, 0.9f), s.lamp);
+  r.Part(Circle(16, 14.5f, 7.8f), Mat(s.target.armour, 0.45f, 22), 1.6f, 5.0f, 7.8f, Profile::Dome);
+  r.Paint(Ring(16, 14.5f, 5.4f, 6.3f), s.target.trim);
+  r.Part(Rect(13, 9, 19, 12.5f), Mat(s.target.armourDark, 0.5f), 5.5f, 1.0f, 0.6f);
+  r.Emit(Circle(16, 10.7f, 0.9f), s.target.lamp);
   Canvas img = r.Render(Ground());
-  GlowDisc(img, 16, 10.7f, 3, s.lamp, 0.7f);
+  GlowDisc(img, 16, 10.7f, 3, s.target.lamp, 0.7f);
   return img;
 }
 
 Canvas MissileSite(const StageLook& s) {
   Relief r(32, 32);
-  r.Part(RoundRect(2.5f, 2.5f, 29.5f, 29.5f, 2.5f), Mat(s.armourDark), 0, 2.0f, 1.5f);
+  r.Part(RoundRect(2.5f, 2.5f, 29.5f, 29.5f, 2.5f), Mat(s.target.armourDark), 0, 2.0f, 1.5f);
   r.PaintFn(Minus(RoundRect(2.5f, 2.5f, 29.5f, 29.5f, 2.5f), Rect(5, 5, 27, 27)), Hazard, 0.85f);
-  r.Part(Rect(5.5f, 5.5f, 26.5f, 26.5f), Mat(s.armour, 0.35f), 2.0f, 1.0f, 0.8f);
+  r.Part(Rect(5.5f, 5.5f, 26.5f, 26.5f), Mat(s.target.armour, 0.35f), 2.0f, 1.0f, 0.8f);
   r.Groove(Rect(15.6f, 5.5f, 16.4f, 26.5f), 0.6f);
   r.Groove(Rect(5.5f, 15.6f, 26.5f, 16.4f), 0.6f);
   // Four launch tubes with the missiles' noses showing.
@@ -65,9 +65,9 @@ Canvas MissileSite(const StageLook& s) {
     r.Paint(Circle(cx - 0.3f, cy - 0.3f, 1.1f), Rgb(220, 50, 40));
   }
   Lighting li = Ground();
-  r.Emit(Circle(27.2f, 4.8f, 0.9f), s.lamp);
+  r.Emit(Circle(27.2f, 4.8f, 0.9f), s.target.lamp);
   Canvas img = r.Render(li);
-  GlowDisc(img, 27.2f, 4.8f, 3, s.lamp, 0.7f);
+  GlowDisc(img, 27.2f, 4.8f, 3, s.target.lamp, 0.7f);
   return img;
 }
 
@@ -75,8 +75,8 @@ Canvas Fortress(const StageLook& s) {
   Relief r(64, 64, 3);
   const float c = 32;
   // Foundation and walls.
-  r.Part(Poly({{10, 2}, {54, 2}, {62, 10}, {62, 54}, {54, 62}, {10, 62}, {2, 54}, {2, 10}}), Mat(s.armourDark), 0, 2.5f, 2.0f);
-  r.Part(Poly({{12, 6}, {52, 6}, {58, 12}, {58, 52}, {52, 58}, {12, 58}, {6, 52}, {6, 12}}), Mat(s.armour, 0.3f), 2.5f, 3.0f, 2.5f);
+  r.Part(Poly({{10, 2}, {54, 2}, {62, 10}, {62, 54}, {54, 62}, {10, 62}, {2, 54}, {2, 10}}), Mat(s.target.armourDark), 0, 2.5f, 2.0f);
+  r.Part(Poly({{12, 6}, {52, 6}, {58, 12}, {58, 52}, {52, 58}, {12, 58}, {6, 52}, {6, 12}}), Mat(s.target.armour, 0.3f), 2.5f, 3.0f, 2.5f);
   r.Groove(Ring(c, c, 19, 19.8f), 0.8f);
   for (int i = 0; i < 8; ++i) {
     float a = i * 3.14159265f / 4;
@@ -85,8 +85,8 @@ Canvas Fortress(const StageLook& s) {
   // Corner towers.
   const float tw[4][2] = {{12, 12}, {52, 12}, {12, 52}, {52, 52}};
   for (const auto& t : tw) {
-    r.Part(Circle(t[0], t[1], 6.2f), Mat(s.armourDark, 0.3f), 4.0f, 2.0f, 1.5f);
-    r.Part(Circle(t[0], t[1], 4.3f), Mat(s.armour, 0.5f, 22), 5.5f, 2.8f, 4.3f, Profile::Dome);
+    r.Part(Circle(t[0], t[1], 6.2f), Mat(s.target.armourDark, 0.3f), 4.0f, 2.0f, 1.5f);
+    r.Part(Circle(t[0], t[1], 4.3f), Mat(s.target.armour, 0.5f, 22), 5.5f, 2.8f, 4.3f, Profile::Dome);
     r.Part(Rect(t[0] - 0.9f, t[1], t[0] + 0.9f, t[1] + 7.5f), Mat(Rgb(64, 64, 72), 0.5f), 6.5f, 1.0f, 0.9f, Profile::Dome);
   }
   // Main gun: a heavy twin cannon pointing down.
@@ -94,19 +94,19 @@ Canvas Fortress(const StageLook& s) {
   r.Part(Rect(33.4f, 30, 37.6f, 61), Mat(Rgb(70, 70, 80), 0.55f, 26, 0), 7.0f, 2.6f, 2.1f, Profile::Dome);
   r.Part(Rect(25.8f, 55, 31.2f, 62), Mat(Rgb(52, 52, 60)), 7.2f, 2.6f, 1.0f);
   r.Part(Rect(32.8f, 55, 38.2f, 62), Mat(Rgb(52, 52, 60)), 7.2f, 2.6f, 1.0f);
-  r.Part(Circle(c, 29, 13), Mat(s.armourDark, 0.35f), 5.5f, 2.0f, 1.5f);
-  r.Part(Circle(c, 29, 11), Mat(s.armour, 0.5f, 24), 7.0f, 6.0f, 11, Profile::Dome);
-  r.Paint(Ring(c, 29, 7.6f, 8.6f), s.trim);
-  r.Part(RoundRect(27, 19, 37, 24, 1.5f), Mat(s.armourDark, 0.5f), 11.5f, 1.2f, 0.8f);
-  r.Emit(Rect(28.5f, 20.5f, 35.5f, 22.5f), s.lamp);
-  for (const auto& t : tw) r.Emit(Circle(t[0] - 1.2f, t[1] - 1.5f, 0.9f), s.lamp);
+  r.Part(Circle(c, 29, 13), Mat(s.target.armourDark, 0.35f), 5.5f, 2.0f, 1.5f);
+  r.Part(Circle(c, 29, 11), Mat(s.target.armour, 0.5f, 24), 7.0f, 6.0f, 11, Profile::Dome);
+  r.Paint(Ring(c, 29, 7.6f, 8.6f), s.target.trim);
+  r.Part(RoundRect(27, 19, 37, 24, 1.5f), Mat(s.target.armourDark, 0.5f), 11.5f, 1.2f, 0.8f);
+  r.Emit(Rect(28.5f, 20.5f, 35.5f, 22.5f), s.target.lamp);
+  for (const auto& t : tw) r.Emit(Circle(t[0] - 1.2f, t[1] - 1.5f, 0.9f), s.target.lamp);
   Lighting li = Ground();
   li.dropX = 3.5f;
   li.dropY = 3.5f;
   li.outlineWidth = 1.2f;
   Canvas img = r.Render(li);
-  GlowDisc(img, 32, 21.5f, 6, s.lamp, 0.6f);
-  for (const auto& t : tw) GlowDisc(img, t[0] - 1.2f, t[1] - 1.5f, 3, s.lamp, 0.6f);
+  GlowDisc(img, 32, 21.5f, 6, s.target.lamp, 0.6f);
+  for (const auto& t : tw) GlowDisc(img, t[0] - 1.2f, t[1] - 1.5f, 3, s.target.lamp, 0.6f);
   return img;
 }
 
@@ -140,7 +140,7 @@ Canvas Wreck(const StageLook& s, int size, uint64_t seed) {
                             {px - ca * len * 0.7f - sa * wid * 1.2f, py - sa * len * 0.7f + ca * wid * 1.2f},
                             {px - ca * len + sa * wid, py - sa * len - ca * wid},
                             {px + ca * len * 0.8f + sa * wid * 0.6f, py + sa * len * 0.8f - ca * wid * 0.6f}};
-    Col col = Mix(rng.Chance(0.5f) ? s.armourDark : s.armour, s.scorch, rng.Range(0.3f, 0.6f));
+    Col col = Mix(rng.Chance(0.5f) ? s.target.armourDark : s.target.armour, s.scorch, rng.Range(0.3f, 0.6f));
     r.Part(Poly(quad), Mat(col, 0.2f, 12, 0.15f), rng.Range(0, 1.5f), rng.Range(1.0f, 2.5f), 1.2f, Profile::Pillow);
   }
   // The gun mount's stump in the middle.

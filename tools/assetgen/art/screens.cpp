@@ -320,11 +320,8 @@ Canvas Loading(bool thirdRound) {
   const int ny = 420;
   Halo(img, now, (kW - now.w) / 2, ny, grid, 6, 0.8f);
   img.Blit(now, (kW - now.w) / 2, ny);
-  for (int i = 0; i < 12; ++i) {  // a row of lamps under it
-    int bx = kW / 2 - 12 * 14 / 2 + i * 14;
-    for (int y = 0; y < 6; ++y)
-      for (int x = 0; x < 10; ++x) img.Over(bx + x, ny + 44 + y, Mix(grid, Rgb(255, 255, 255), i < 7 ? 0.3f : 0.0f), i < 7 ? 1.0f : 0.3f);
-  }
+  // Nothing under it: the picture holds for the whole loading screen, so it shows nothing that
+  // would have to move, such as a progress bar.
   return img;
 }
 
@@ -417,6 +414,31 @@ void GunEmplacement(Canvas& img, float mx, float my, bool left) {
     }
 }
 
+// The slot where the game writes its bullet warning: three 16-pixel glyphs in white from
+// (448, 240), which the overlay is drawn over. The slot is see-through over the whole text line
+// and a pixel more to the right and below, and opaque everywhere else; its enamel lip reads as a
+// warning lamp's housing. Whatever the play layer holds at the slot (the map reaches past the
+// field's edge) shows there as well.
+void BulletWarningSlot(Canvas& img) {
+  const int x0 = 448, y0 = 240, x1 = 497, y1 = 257;  // the see-through part, x1 and y1 excluded
+  const int lip = 3;
+  for (int y = y0 - lip; y < y1 + lip; ++y)
+    for (int x = x0; x < x1 + lip; ++x) {
+      const bool top = y < y0, bottom = y >= y1, right = x >= x1;
+      if (!top && !bottom && !right) continue;
+      Col c = Rgb(170, 52, 36);
+      if (top) c = Scale(c, y == y0 - lip ? 1.35f : 1.1f);
+      if (bottom || right) c = Scale(c, (y == y1 + lip - 1 || x == x1 + lip - 1) ? 0.55f : 0.8f);
+      if (y == y0 - 1 || y == y1 || x == x1) c = Rgb(24, 10, 10);  // the dark inner edge
+      img.At(x, y) = c;
+    }
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      img.At(x, y) = {0, 0, 0};
+      img.Alpha(x, y) = 0;
+    }
+}
+
 Canvas Overlay() {
   Canvas img(kW, kH);
   for (int y = 0; y < kH; ++y)
@@ -445,16 +467,14 @@ Canvas Overlay() {
     img.Glow(59, y, Rgb(60, 200, 255), 0.5f * pulse);
     img.Glow(452, y, Rgb(60, 200, 255), 0.5f * pulse);
   }
-  // The left pillar's gauges and lamps.
-  for (int i = 0; i < 8; ++i) {
-    int y = 190 + i * 26;
-    Well(img, 12, y, 44, y + 16, Rgb(16, 20, 30));
-    int lit = 3 - (i % 4);
-    for (int k = 0; k < 4; ++k)
-      for (int yy = y + 5; yy < y + 12; ++yy)
-        for (int xx = 15 + k * 7; xx < 20 + k * 7; ++xx)
-          img.At(xx, yy) = k <= lit ? Mix(Rgb(90, 230, 140), Rgb(255, 200, 60), k / 3.0f) : Rgb(30, 40, 40);
-  }
+  // The left pillar's cooling grille: slats in a recess, nothing that could pass for a gauge.
+  Well(img, 12, 188, 44, 402, Rgb(16, 20, 30));
+  for (int y = 194; y < 396; y += 8)
+    for (int x = 15; x < 41; ++x) {
+      img.At(x, y) = Rgb(96, 102, 118);
+      img.At(x, y + 1) = Rgb(70, 76, 90);
+      img.At(x, y + 2) = Rgb(40, 44, 54);
+    }
   for (int i = 0; i < 5; ++i) {  // vent slots
     for (int x = 10; x < 46; ++x) {
       img.At(x, 30 + i * 8) = Rgb(14, 14, 20);
@@ -483,10 +503,6 @@ Canvas Overlay() {
     Well(img, 596, cy - 21, 692, cy + 22, well);
   }
   PixelText(img, 700, 213, "%", Rgb(150, 160, 180), 2);
-  // A small life gauge beside the life number.
-  for (int k = 0; k < 5; ++k)
-    for (int y = 262; y < 278; ++y)
-      for (int x = 704 + k * 16; x < 716 + k * 16; ++x) img.At(x, y) = Mix(Rgb(255, 70, 60), Rgb(90, 230, 120), k / 4.0f);
 
   // Radar scope.
   {
@@ -545,6 +561,7 @@ Canvas Overlay() {
 
   GunEmplacement(img, 63.5f, 450.5f, true);
   GunEmplacement(img, 448.5f, 450.5f, false);
+  BulletWarningSlot(img);
   return img;
 }
 
@@ -561,8 +578,10 @@ Canvas DamageFlash() {
   return img;
 }
 
+// Drawn with its top-left at (150, 185): 212 pixels wide, so its middle falls on x 256, the
+// middle of the play field.
 Canvas ClearBanner() {
-  const int W = 296, H = 104;
+  const int W = 212, H = 104;
   Canvas img(W, H);
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
@@ -577,16 +596,16 @@ Canvas ClearBanner() {
       img.Alpha(x, y) = a;
     }
   StrokeStyle st;
-  st.size = 36;
+  st.size = 32;
   st.weight = 1.25f;
   st.slant = 0.18f;
   st.spacing = 0.5f;
   Canvas a = ChromeText("STAGE", st, Rgb(255, 250, 210), Rgb(255, 255, 255), Rgb(255, 180, 40), Rgb(200, 70, 20), 3, 3);
   Canvas b = ChromeText("CLEAR", st, Rgb(255, 250, 210), Rgb(255, 255, 255), Rgb(255, 180, 40), Rgb(200, 70, 20), 3, 3);
-  Halo(img, a, (W - a.w) / 2, 6, Rgb(255, 150, 40), 5, 0.7f);
-  Halo(img, b, (W - b.w) / 2, 52, Rgb(255, 150, 40), 5, 0.7f);
-  img.Blit(a, (W - a.w) / 2, 6);
-  img.Blit(b, (W - b.w) / 2, 52);
+  Halo(img, a, (W - a.w) / 2, 9, Rgb(255, 150, 40), 5, 0.7f);
+  Halo(img, b, (W - b.w) / 2, 53, Rgb(255, 150, 40), 5, 0.7f);
+  img.Blit(a, (W - a.w) / 2, 9);
+  img.Blit(b, (W - b.w) / 2, 53);
   return img;
 }
 
