@@ -147,17 +147,38 @@ inline void PutColor(long long x, long long y, std::uint32_t color) {
     gBackBuffer[y * kScreenWidth + x] = color & 0xFFFFFFu;
 }
 
+// A step along a row with its reciprocal, taken once per draw.
+struct Slope {
+  double d, reciprocal;
+};
+
+// Whether q is well inside (whole, whole + 1): then a quotient within a few units of its last
+// place lies there too and rounds down and up alike.
+inline bool ClearOfWholes(double q, double whole) {
+  return std::fabs(q) < 1e6 && q - whole > 1e-6 && q - whole < 1 - 1e-6;
+}
+
 // Narrows [from, to) to the columns col where lo <= a + col * d < hi may hold, with a column to
-// spare on either side; the caller still tests every pixel exactly.
-void NarrowColumns(double a, double d, double lo, double hi, int& from, int& to) {
+// spare on either side. The quotients are taken as products with 1 / d where that rounds the
+// same as the division; the division decides the rest.
+void NarrowColumns(double a, Slope slope, double lo, double hi, int& from, int& to) {
+  const double d = slope.d;
   if (d == 0.0) {
     if (!(a >= lo && a < hi)) to = from;
     return;
   }
-  double first = (lo - a) / d, last = (hi - a) / d;
-  if (first > last) std::swap(first, last);
-  first = std::clamp(std::floor(first) - 1, static_cast<double>(from), static_cast<double>(to));
-  last = std::clamp(std::ceil(last) + 2, static_cast<double>(from), static_cast<double>(to));
+  const double q1 = (lo - a) * slope.reciprocal, q2 = (hi - a) * slope.reciprocal;
+  const double low = d > 0 ? q1 : q2, high = d > 0 ? q2 : q1;
+  double first = std::floor(low), last = std::ceil(high);
+  if (!ClearOfWholes(low, first) || !ClearOfWholes(high, last - 1)) {
+    first = (lo - a) / d;
+    last = (hi - a) / d;
+    if (first > last) std::swap(first, last);
+    first = std::floor(first);
+    last = std::ceil(last);
+  }
+  first = std::clamp(first - 1, static_cast<double>(from), static_cast<double>(to));
+  last = std::clamp(last + 2, static_cast<double>(from), static_cast<double>(to));
   from = static_cast<int>(first);
   to = static_cast<int>(last);
 }
@@ -241,6 +262,20 @@ int DrawImageRotated(int x, int y, double scale, double angle, int handle, int t
   const std::int64_t shownLeft = keyed ? (mirror ? image->width - image->contentRight : image->contentLeft) : 0;
   const std::int64_t shownRight = keyed ? (mirror ? image->width - image->contentLeft : image->contentRight) : image->width;
   const std::int64_t shownTop = keyed ? image->contentTop : 0, shownBottom = keyed ? image->contentBottom : image->height;
+  if (shownLeft >= shownRight || shownTop >= shownBottom) return 0;
+  // Keyed, only the rows where that box can come: the screen v of a source point (su, sv)
+  // measured from the image's centre is (su * s + sv * c) * scale. A row to spare either side.
+  int firstRow = top, endRow = bottom;
+  if (keyed) {
+    double lowest = INFINITY, highest = -INFINITY;
+    for (const double su : {shownLeft - halfW, shownRight - halfW})
+      for (const double sv : {shownTop - halfH, shownBottom - halfH}) {
+        lowest = std::min(lowest, (su * s + sv * c) * scale);
+        highest = std::max(highest, (su * s + sv * c) * scale);
+      }
+    firstRow = static_cast<int>(std::clamp(std::floor(y - 0.5 + lowest) - 1, boxTop, boxBottom));
+    endRow = static_cast<int>(std::clamp(std::ceil(y - 0.5 + highest) + 2, boxTop, boxBottom));
+  }
   // Locals, so that the stores into the buffer cannot make the compiler reload them.
   const std::uint64_t width = static_cast<std::uint64_t>(image->width);
   const std::uint32_t* pixels = image->pixels.data();
@@ -248,16 +283,17 @@ int DrawImageRotated(int x, int y, double scale, double angle, int handle, int t
   // Along a row the source point moves by (du, dv) per column; in fixed point when every step of
   // the row stays inside 64 bits.
   const double du = c * inv, dv = -s * inv;
+  const Slope alongU{du, 1.0 / du}, alongV{dv, 1.0 / dv};
   constexpr double kOne = 4294967296.0;
   constexpr double kLimit = 1073741824.0;
   const bool stepsFit = std::fabs(du) < kLimit && std::fabs(dv) < kLimit;
   const std::int64_t stepU = stepsFit ? RoundHalfAway(du * kOne) : 0, stepV = stepsFit ? RoundHalfAway(dv * kOne) : 0;
-  for (int row = top; row < bottom; row++) {
+  for (int row = firstRow; row < endRow; row++) {
     const double v = row + 0.5 - y;
     // Skip the columns where the source point is off the image.
     int from = left, to = right;
-    NarrowColumns(((0.5 - x) * c + v * s) * inv + halfW, du, 0.0, w, from, to);
-    NarrowColumns((v * c - (0.5 - x) * s) * inv + halfH, dv, 0.0, h, from, to);
+    NarrowColumns(((0.5 - x) * c + v * s) * inv + halfW, alongU, 0.0, w, from, to);
+    NarrowColumns((v * c - (0.5 - x) * s) * inv + halfH, alongV, 0.0, h, from, to);
     if (from >= to) continue;
     // Source position in 32.32 fixed point, from the first column on the image. Exact wherever
     // the doubles are (unturned, quarter turns, power-of-two scales), within 2^-32 of them
