@@ -295,9 +295,10 @@ int DrawImageRotated(int x, int y, double scale, double angle, int handle, int t
     NarrowColumns(((0.5 - x) * c + v * s) * inv + halfW, alongU, 0.0, w, from, to);
     NarrowColumns((v * c - (0.5 - x) * s) * inv + halfH, alongV, 0.0, h, from, to);
     if (from >= to) continue;
-    // Source position in 32.32 fixed point, from the first column on the image. Exact wherever
-    // the doubles are (unturned, quarter turns, power-of-two scales), within 2^-32 of them
-    // elsewhere.
+    // Source position in 32.32 fixed point, from the first column on the image and not the
+    // first visible one, so that which pixels are sampled never depends on the skipping. Exact
+    // wherever the doubles are (unturned, quarter turns, power-of-two scales), within 2^-32 of
+    // them elsewhere.
     const double u0 = from + 0.5 - x;
     const double su0 = (u0 * c + v * s) * inv + halfW, sv0 = (v * c - u0 * s) * inv + halfH;
     const double span = to - from;
