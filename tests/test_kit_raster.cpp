@@ -339,6 +339,14 @@ TEST_F(KitRotated, SkippingTheEmptyMarginsHidesNothing) {
   struct Sprite {
     int w, h, left, top, right, bottom;  // the visible box inside black margins
   } sprites[] = {{21, 41, 0, 11, 21, 40}, {33, 31, 7, 7, 33, 30}, {19, 42, 7, 10, 19, 41}, {32, 32, 3, 5, 29, 30}};
+  // The pixels within reach of a draw centred at (x, y): these sprites at these scales turned
+  // any way reach less than 60 pixels from their centre.
+  auto around = [](int x, int y) {
+    std::vector<std::uint32_t> pixels;
+    for (int py = std::max(0, y - 60); py < std::min(kScreenHeight, y + 60); py++)
+      for (int px = std::max(0, x - 60); px < std::min(kScreenWidth, x + 60); px++) pixels.push_back(KitTestPixel(px, py));
+    return pixels;
+  };
   for (const Sprite& sp : sprites) {
     std::vector<std::uint32_t> px(static_cast<size_t>(sp.w * sp.h), 0xFF000000u);
     for (int y = sp.top; y < sp.bottom; y++)
@@ -355,10 +363,10 @@ TEST_F(KitRotated, SkippingTheEmptyMarginsHidesNothing) {
                                             << " mirror " << mirror << " at " << x << "," << y);
             ClearTarget();
             DrawImageRotated(x, y, scale, angle, image, 0, mirror);
-            const std::vector<std::uint32_t> unkeyed(KitTestBackBuffer(), KitTestBackBuffer() + kScreenWidth * kScreenHeight);
+            const std::vector<std::uint32_t> unkeyed = around(x, y);
             ClearTarget();
             DrawImageRotated(x, y, scale, angle, image, 1, mirror);
-            EXPECT_TRUE(std::equal(unkeyed.begin(), unkeyed.end(), KitTestBackBuffer()));
+            EXPECT_TRUE(around(x, y) == unkeyed);
           }
     ReleaseImage(image);
   }
