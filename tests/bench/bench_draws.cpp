@@ -2,9 +2,8 @@
 // once with the kit's call log on; the drawing calls of every 25th frame are kept and replayed,
 // and each pass over them is followed by as many passes of the yardstick (every pixel of the
 // screen written once), so that frames and yardstick share the machine's state of the moment
-// and their ratio holds steady on a busy machine where the times themselves do not. Both are
-// timed in the thread's processor time, which leaves out the time that other programs take the
-// core away.
+// and their ratio moves less than the times themselves on a busy machine. Both are timed in the
+// thread's processor time, which leaves out the time that other programs take the core away.
 //
 // Besides the whole frame, each kind of drawing is replayed alone, which tells where the
 // screen-writes go: the clear, the frame overlay, plain images (tiles, stars, shots, map
