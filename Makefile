@@ -26,10 +26,11 @@ test: build-test build-asan
 	cd build-test && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# Built in the player's build, so that the figures are those of what `make run` plays.
 bench: deps-test
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
-	cmake --build build-bench -j $(JOBS) --target velkorand_bench
-	cd data && ../build-bench/velkorand_bench
+	cmake -S . -B build
+	cmake --build build -j $(JOBS) --target velkorand velkorand_bench
+	cd data && ../build/velkorand_bench
 
 # Two hundred stages in a row headless under AddressSanitizer (SOAK_STAGES to change): leaks,
 # the kit's live handles and resident memory are checked; the figures go to build-soak/soak.log.

@@ -28,41 +28,57 @@ bool SizeAcceptable(long long w, long long h) {
   return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
 }
 
-// Whether any blending is needed, and per row the span of pixels that can show at all (neither
-// black nor fully transparent), so the blits skip the empty margins of sprites and explosions.
+// Gaps of fewer invisible pixels than this inside a row are drawn over as part of a keyed or
+// blended run: going over them costs less than starting another run.
+constexpr int kRunGap = 16;
+
+// Whether any blending is needed, and per row the runs of pixels that can show at all (neither
+// black nor fully transparent), so that the blits copy whole runs, skip what shows nothing and
+// key or blend only where they must.
 void Analyze(Image& image) {
-  image.opaque = true;
-  image.rowFrom.assign(static_cast<size_t>(image.height), 0);
-  image.rowTo.assign(static_cast<size_t>(image.height), 0);
+  image.opaque = std::all_of(image.pixels.begin(), image.pixels.end(), [](std::uint32_t p) { return (p >> 24) == 255; });
+  // With alpha to blend, black is made fully transparent, so the blend alone decides.
+  if (!image.opaque)
+    for (std::uint32_t& p : image.pixels)
+      if ((p & 0xFFFFFFu) == 0) p = 0;
+  auto shows = [](std::uint32_t p) { return (p & 0xFFFFFFu) != 0 && (p >> 24) != 0; };
+  const RunKind mixed = image.opaque ? RunKind::Keyed : RunKind::Blended;
+
+  image.runs.clear();
+  image.rowRuns.assign(static_cast<size_t>(image.height) + 1, 0);
   image.contentLeft = image.width;
   image.contentRight = 0;
   image.contentTop = image.height;
   image.contentBottom = 0;
   for (int y = 0; y < image.height; y++) {
     const std::uint32_t* row = &image.pixels[static_cast<size_t>(y) * image.width];
-    int from = image.width, to = 0;
-    for (int x = 0; x < image.width; x++) {
-      const std::uint32_t p = row[x];
-      if ((p >> 24) != 255) image.opaque = false;
-      if ((p & 0xFFFFFFu) != 0 && (p >> 24) != 0) {
-        from = std::min(from, x);
+    int x = 0;
+    while (x < image.width) {
+      while (x < image.width && !shows(row[x])) x++;
+      if (x == image.width) break;
+      // A run ends at a gap of kRunGap invisible pixels or at the end of the row.
+      const int from = x;
+      int to = x, gap = 0;
+      bool whole = true;
+      for (; x < image.width && gap < kRunGap; x++) {
+        if (!shows(row[x])) {
+          gap++;
+          continue;
+        }
+        if (gap > 0 || (row[x] >> 24) != 255) whole = false;
+        gap = 0;
         to = x + 1;
       }
-    }
-    if (from >= to) from = to = 0;
-    image.rowFrom[static_cast<size_t>(y)] = from;
-    image.rowTo[static_cast<size_t>(y)] = to;
-    if (from < to) {
+      x = to;
+      image.runs.push_back(Run{from, to, whole ? RunKind::Copy : mixed});
       image.contentLeft = std::min(image.contentLeft, from);
       image.contentRight = std::max(image.contentRight, to);
       image.contentTop = std::min(image.contentTop, y);
       image.contentBottom = y + 1;
     }
+    image.rowRuns[static_cast<size_t>(y) + 1] = static_cast<std::int32_t>(image.runs.size());
   }
-  // With alpha to blend, black is made fully transparent, so the blend alone decides.
-  if (!image.opaque)
-    for (std::uint32_t& p : image.pixels)
-      if ((p & 0xFFFFFFu) == 0) p = 0;
+  image.runs.shrink_to_fit();
 }
 
 // The reason a picture was refused for its size, for the line that names it.

@@ -78,15 +78,27 @@ class HandleTable {
   int cursor_ = 0;
 };
 
+// How a stretch of an image row is drawn with the transparent flag: copied (every pixel shows
+// whole), keyed (black skipped) or blended by alpha. Keyed and blended stretches may take in
+// pixels that show nothing, since the key and a zero alpha leave the screen as it was.
+enum class RunKind : std::uint8_t { Copy, Keyed, Blended };
+
+struct Run {
+  std::int32_t from, to;  // columns [from, to) of the row
+  RunKind kind;
+};
+
 struct Image {
   bool live = false;
   int width = 0;
   int height = 0;
   bool opaque = true;  // every alpha is 255: the blit only needs the black key
   std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, row by row
-  // Per row, the columns [rowFrom, rowTo) outside which nothing shows with the transparent flag;
-  // and the box of rows and columns that holds anything that shows.
-  std::vector<int> rowFrom, rowTo;
+  // Made at load: the runs of each row that show anything with the transparent flag, left to
+  // right (row y's are runs[rowRuns[y]] up to runs[rowRuns[y + 1]]); and the box of rows and
+  // columns that holds anything that shows.
+  std::vector<Run> runs;
+  std::vector<std::int32_t> rowRuns;
   int contentLeft = 0, contentRight = 0, contentTop = 0, contentBottom = 0;
 };
 

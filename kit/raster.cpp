@@ -51,15 +51,53 @@ inline void PutPixel(std::uint32_t& dst, std::uint32_t src) {
   }
 }
 
-// Whole rows without branches, so that they vectorize (with AVX2 where the processor has it).
-__attribute__((target_clones("avx2", "default")))
-void KeyedRow(const std::uint32_t* __restrict from, std::uint32_t* __restrict to, long long count) {
+// Whole stretches of a row without branches, so that they vectorize. Inlined into the AVX2
+// clone of their caller, which is chosen once per image and not once per row.
+[[gnu::always_inline]] inline void CopyRow(const std::uint32_t* __restrict from, std::uint32_t* __restrict to,
+                                           long long count) {
+  for (long long i = 0; i < count; i++) to[i] = from[i] & 0xFFFFFFu;
+}
+
+[[gnu::always_inline]] inline void KeyedRow(const std::uint32_t* __restrict from, std::uint32_t* __restrict to,
+                                            long long count) {
   for (long long i = 0; i < count; i++) to[i] = Key(from[i], to[i]);
 }
 
-__attribute__((target_clones("avx2", "default")))
-void BlendedRow(const std::uint32_t* __restrict from, std::uint32_t* __restrict to, long long count) {
+[[gnu::always_inline]] inline void BlendedRow(const std::uint32_t* __restrict from, std::uint32_t* __restrict to,
+                                              long long count) {
   for (long long i = 0; i < count; i++) to[i] = Blend(from[i], to[i]);
+}
+
+// Rows [top, bottom) of the screen from an image whose top left corner is at (x, y), already
+// clipped to the screen's rows: keyed, each row's runs as they were made at load; unkeyed, the
+// whole row copied.
+__attribute__((target_clones("avx2", "default")))
+void DrawRows(const Image& image, long long x, long long y, long long top, long long bottom, bool keyed) {
+  const std::uint32_t* pixels = image.pixels.data();
+  const Run* runs = image.runs.data();
+  const std::int32_t* rowRuns = image.rowRuns.data();
+  const long long width = image.width;
+  for (long long row = top; row < bottom; row++) {
+    const long long sourceRow = row - y;
+    const std::uint32_t* src = pixels + sourceRow * width;
+    std::uint32_t* dst = &gBackBuffer[row * kScreenWidth];
+    if (!keyed) {
+      const long long left = std::max(0LL, x), right = std::min<long long>(kScreenWidth, x + width);
+      if (left < right) CopyRow(src + (left - x), dst + left, right - left);
+      continue;
+    }
+    for (std::int32_t r = rowRuns[sourceRow], end = rowRuns[sourceRow + 1]; r < end; r++) {
+      const Run run = runs[r];
+      const long long left = std::max(0LL, x + run.from), right = std::min<long long>(kScreenWidth, x + run.to);
+      if (left >= right) continue;
+      const std::uint32_t* from = src + (left - x);
+      switch (run.kind) {
+        case RunKind::Copy: CopyRow(from, dst + left, right - left); break;
+        case RunKind::Keyed: KeyedRow(from, dst + left, right - left); break;
+        case RunKind::Blended: BlendedRow(from, dst + left, right - left); break;
+      }
+    }
+  }
 }
 
 inline void PutPixelAs(Blit mode, std::uint32_t& dst, std::uint32_t src) {
@@ -70,40 +108,77 @@ inline void PutPixelAs(Blit mode, std::uint32_t& dst, std::uint32_t src) {
   }
 }
 
-// One back-buffer row of a turned image: the source position in 32.32 fixed point, stepped
-// along the row; columns whose position falls off the image are skipped.
-struct TurnedRow {
-  std::int64_t fu, fv, stepU, stepV;
-  const std::uint32_t* pixels;
-  std::uint64_t width, height, flip, flipBase;
+// The source position of a turned image in 32.32 fixed point: u along the image's columns, v
+// along its rows, at a back-buffer column and stepped from there along the back-buffer row.
+struct TurnedWalk {
+  std::int64_t u, v, stepU, stepV;
 
-  template <Blit mode>
-  void Draw(std::uint32_t* dst, int count) const {
-    std::int64_t u = fu, v = fv;
-    for (int i = 0; i < count; i++, u += stepU, v += stepV, dst++) {
-      const std::uint64_t sx = static_cast<std::uint64_t>(u >> 32), sy = static_cast<std::uint64_t>(v >> 32);
-      if (sx >= width || sy >= height) continue;
-      PutPixel<mode>(*dst, pixels[sy * width + (sx ^ flip) + flipBase]);
-    }
+  TurnedWalk At(long long columns) const { return {u + columns * stepU, v + columns * stepV, stepU, stepV}; }
+  // Whether the position lies in the source box [left, right) x [top, bottom).
+  bool Inside(std::int64_t left, std::int64_t right, std::int64_t top, std::int64_t bottom) const {
+    const std::int64_t sx = u >> 32, sy = v >> 32;
+    return sx >= left && sx < right && sy >= top && sy < bottom;
   }
 };
+
+// Columns of a walk that all lie on the image: no test per pixel. Mirrored, column sx reads
+// width - 1 - sx, which is (sx ^ all ones) + width.
+template <Blit mode>
+void DrawTurnedRow(TurnedWalk walk, const std::uint32_t* pixels, std::uint64_t width, std::uint64_t flip,
+                   std::uint64_t flipBase, std::uint32_t* dst, long long count) {
+  std::int64_t u = walk.u, v = walk.v;
+  for (long long i = 0; i < count; i++, u += walk.stepU, v += walk.stepV) {
+    const std::uint64_t sx = static_cast<std::uint64_t>(u >> 32), sy = static_cast<std::uint64_t>(v >> 32);
+    PutPixel<mode>(dst[i], pixels[sy * width + (sx ^ flip) + flipBase]);
+  }
+}
+
+// llround for |x| < 2^62, without the library call: x minus its truncation is exact.
+inline std::int64_t RoundHalfAway(double x) {
+  std::int64_t i = static_cast<std::int64_t>(x);
+  const double rest = x - static_cast<double>(i);
+  if (rest >= 0.5) i++;
+  if (rest <= -0.5) i--;
+  return i;
+}
 
 inline void PutColor(long long x, long long y, std::uint32_t color) {
   if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight)
     gBackBuffer[y * kScreenWidth + x] = color & 0xFFFFFFu;
 }
 
+// A step along a row with its reciprocal, taken once per draw.
+struct Slope {
+  double d, reciprocal;
+};
+
+// Whether q is well inside (whole, whole + 1): then a quotient within a few units of its last
+// place lies there too and rounds down and up alike.
+inline bool ClearOfWholes(double q, double whole) {
+  return std::fabs(q) < 1e6 && q - whole > 1e-6 && q - whole < 1 - 1e-6;
+}
+
 // Narrows [from, to) to the columns col where lo <= a + col * d < hi may hold, with a column to
-// spare on either side; the caller still tests every pixel exactly.
-void NarrowColumns(double a, double d, double lo, double hi, int& from, int& to) {
+// spare on either side. The quotients are taken as products with 1 / d where that rounds the
+// same as the division; the division decides the rest.
+void NarrowColumns(double a, Slope slope, double lo, double hi, int& from, int& to) {
+  const double d = slope.d;
   if (d == 0.0) {
     if (!(a >= lo && a < hi)) to = from;
     return;
   }
-  double first = (lo - a) / d, last = (hi - a) / d;
-  if (first > last) std::swap(first, last);
-  first = std::clamp(std::floor(first) - 1, static_cast<double>(from), static_cast<double>(to));
-  last = std::clamp(std::ceil(last) + 2, static_cast<double>(from), static_cast<double>(to));
+  const double q1 = (lo - a) * slope.reciprocal, q2 = (hi - a) * slope.reciprocal;
+  const double low = d > 0 ? q1 : q2, high = d > 0 ? q2 : q1;
+  double first = std::floor(low), last = std::ceil(high);
+  if (!ClearOfWholes(low, first) || !ClearOfWholes(high, last - 1)) {
+    first = (lo - a) / d;
+    last = (hi - a) / d;
+    if (first > last) std::swap(first, last);
+    first = std::floor(first);
+    last = std::ceil(last);
+  }
+  first = std::clamp(first - 1, static_cast<double>(from), static_cast<double>(to));
+  last = std::clamp(last + 2, static_cast<double>(from), static_cast<double>(to));
   from = static_cast<int>(first);
   to = static_cast<int>(last);
 }
@@ -142,28 +217,11 @@ int DrawImage(int x, int y, int handle, int transparent) {
   const Image* image = gImages.Get(handle);
   if (!image) return -1;
   const bool keyed = transparent != 0;
-  // Keyed, only the rows and columns that hold anything visible need visiting.
+  // Keyed, only the rows that hold anything visible need visiting.
   const long long rowsFrom = keyed ? image->contentTop : 0, rowsTo = keyed ? image->contentBottom : image->height;
   const long long top = std::max<long long>(0, 1LL * y + rowsFrom);
   const long long bottom = std::min<long long>(kScreenHeight, 1LL * y + rowsTo);
-  for (long long row = top; row < bottom; row++) {
-    const size_t sourceRow = static_cast<size_t>(row - y);
-    const long long spanFrom = keyed ? image->rowFrom[sourceRow] : 0;
-    const long long spanTo = keyed ? image->rowTo[sourceRow] : image->width;
-    const long long left = std::max<long long>(0, 1LL * x + spanFrom);
-    const long long right = std::min<long long>(kScreenWidth, 1LL * x + spanTo);
-    if (left >= right) continue;
-    const std::uint32_t* src = &image->pixels[sourceRow * image->width + static_cast<size_t>(left - x)];
-    std::uint32_t* dst = &gBackBuffer[row * kScreenWidth + left];
-    if (keyed && image->opaque) {
-      KeyedRow(src, dst, right - left);
-      continue;
-    }
-    if (keyed)
-      BlendedRow(src, dst, right - left);
-    else
-      for (long long col = left; col < right; col++) PutPixel<Blit::Copy>(*dst++, *src++);
-  }
+  if (top < bottom) DrawRows(*image, x, y, top, bottom, keyed);
   return 0;
 }
 
@@ -199,50 +257,67 @@ int DrawImageRotated(int x, int y, double scale, double angle, int handle, int t
   const bool keyed = transparent != 0;
   const Blit mode = !keyed ? Blit::Copy : image->opaque ? Blit::Keyed : Blit::Blended;
   const double w = image->width, h = image->height;
-  // Keyed, source points outside the visible box show nothing, so their columns are skipped.
-  // (Mirrored, the box's columns are read from the other side.)
-  const double visibleLeft = mirror ? w - image->contentRight : image->contentLeft;
-  const double visibleRight = mirror ? w - image->contentLeft : image->contentRight;
-  const double visibleTop = image->contentTop, visibleBottom = image->contentBottom;
+  // The source box whose points can show: keyed, the box of the visible pixels (mirrored, its
+  // columns read from the other side); else the whole image.
+  const std::int64_t shownLeft = keyed ? (mirror ? image->width - image->contentRight : image->contentLeft) : 0;
+  const std::int64_t shownRight = keyed ? (mirror ? image->width - image->contentLeft : image->contentRight) : image->width;
+  const std::int64_t shownTop = keyed ? image->contentTop : 0, shownBottom = keyed ? image->contentBottom : image->height;
+  if (shownLeft >= shownRight || shownTop >= shownBottom) return 0;
+  // Keyed, only the rows where that box can come: the screen v of a source point (su, sv)
+  // measured from the image's centre is (su * s + sv * c) * scale. A row to spare either side.
+  int firstRow = top, endRow = bottom;
+  if (keyed) {
+    double lowest = INFINITY, highest = -INFINITY;
+    for (const double su : {shownLeft - halfW, shownRight - halfW})
+      for (const double sv : {shownTop - halfH, shownBottom - halfH}) {
+        lowest = std::min(lowest, (su * s + sv * c) * scale);
+        highest = std::max(highest, (su * s + sv * c) * scale);
+      }
+    firstRow = static_cast<int>(std::clamp(std::floor(y - 0.5 + lowest) - 1, boxTop, boxBottom));
+    endRow = static_cast<int>(std::clamp(std::ceil(y - 0.5 + highest) + 2, boxTop, boxBottom));
+  }
   // Locals, so that the stores into the buffer cannot make the compiler reload them.
   const std::uint64_t width = static_cast<std::uint64_t>(image->width);
-  const std::uint64_t height = static_cast<std::uint64_t>(image->height);
   const std::uint32_t* pixels = image->pixels.data();
-  // Mirrored, column sx reads width - 1 - sx, which is (sx ^ all ones) + width.
   const std::uint64_t flip = mirror ? ~std::uint64_t{0} : 0, flipBase = mirror ? width : 0;
-  for (int row = top; row < bottom; row++) {
+  // Along a row the source point moves by (du, dv) per column; in fixed point when every step of
+  // the row stays inside 64 bits.
+  const double du = c * inv, dv = -s * inv;
+  const Slope alongU{du, 1.0 / du}, alongV{dv, 1.0 / dv};
+  constexpr double kOne = 4294967296.0;
+  constexpr double kLimit = 1073741824.0;
+  const bool stepsFit = std::fabs(du) < kLimit && std::fabs(dv) < kLimit;
+  const std::int64_t stepU = stepsFit ? RoundHalfAway(du * kOne) : 0, stepV = stepsFit ? RoundHalfAway(dv * kOne) : 0;
+  for (int row = firstRow; row < endRow; row++) {
     const double v = row + 0.5 - y;
-    // Along the row the source point moves linearly; skip the columns where it is off the image.
+    // Skip the columns where the source point is off the image.
     int from = left, to = right;
-    NarrowColumns(((0.5 - x) * c + v * s) * inv + halfW, c * inv, 0.0, w, from, to);
-    NarrowColumns((v * c - (0.5 - x) * s) * inv + halfH, -s * inv, 0.0, h, from, to);
+    NarrowColumns(((0.5 - x) * c + v * s) * inv + halfW, alongU, 0.0, w, from, to);
+    NarrowColumns((v * c - (0.5 - x) * s) * inv + halfH, alongV, 0.0, h, from, to);
     if (from >= to) continue;
-    // The fixed-point walk below starts at the first column on the image, wherever the visible
-    // part begins, so that which pixels are sampled never depends on the skipping.
-    const int start = from, end = to;
-    if (keyed) {
-      NarrowColumns(((0.5 - x) * c + v * s) * inv + halfW, c * inv, visibleLeft, visibleRight, from, to);
-      NarrowColumns((v * c - (0.5 - x) * s) * inv + halfH, -s * inv, visibleTop, visibleBottom, from, to);
-      if (from >= to) continue;
-    }
-    // Source position in 32.32 fixed point, stepped along the row. Exact wherever the doubles
-    // are (unturned, quarter turns, power-of-two scales), within 2^-32 of them elsewhere.
-    const double u0 = start + 0.5 - x;
+    // Source position in 32.32 fixed point, from the first column on the image and not the
+    // first visible one, so that which pixels are sampled never depends on the skipping. Exact
+    // wherever the doubles are (unturned, quarter turns, power-of-two scales), within 2^-32 of
+    // them elsewhere.
+    const double u0 = from + 0.5 - x;
     const double su0 = (u0 * c + v * s) * inv + halfW, sv0 = (v * c - u0 * s) * inv + halfH;
-    const double du = c * inv, dv = -s * inv;
-    constexpr double kOne = 4294967296.0;
-    constexpr double kLimit = 1073741824.0;  // keeps every step of the row inside 64 bits
-    const double span = end - start;
-    if (std::fabs(su0) + span * std::fabs(du) < kLimit && std::fabs(sv0) + span * std::fabs(dv) < kLimit) {
-      const std::int64_t stepU = std::llround(du * kOne), stepV = std::llround(dv * kOne);
-      std::int64_t fu = std::llround(su0 * kOne) + (from - start) * stepU;
-      std::int64_t fv = std::llround(sv0 * kOne) + (from - start) * stepV;
-      std::uint32_t* dst = &gBackBuffer[row * kScreenWidth + from];
-      const TurnedRow walk{fu, fv, stepU, stepV, pixels, width, height, flip, flipBase};
+    const double span = to - from;
+    if (stepsFit && std::fabs(su0) + span * std::fabs(du) < kLimit && std::fabs(sv0) + span * std::fabs(dv) < kLimit) {
+      const TurnedWalk walk{RoundHalfAway(su0 * kOne), RoundHalfAway(sv0 * kOne), stepU, stepV};
+      // The columns inside the box are one stretch, since the point moves in a straight line:
+      // trimmed from both ends, they need no test per pixel.
+      long long first = 0, last = to - from;
+      while (first < last && !walk.At(first).Inside(shownLeft, shownRight, shownTop, shownBottom)) first++;
+      while (last > first && !walk.At(last - 1).Inside(shownLeft, shownRight, shownTop, shownBottom)) last--;
+      if (first == last) continue;
+      std::uint32_t* dst = &gBackBuffer[row * kScreenWidth + from + first];
+      const TurnedWalk start = walk.At(first);
       switch (mode) {
-        case Blit::Copy: walk.Draw<Blit::Copy>(dst, to - from); break;
-        case Blit::Keyed: walk.Draw<Blit::Keyed>(dst, to - from); break;
-        case Blit::Blended: walk.Draw<Blit::Blended>(dst, to - from); break;
+        case Blit::Copy: DrawTurnedRow<Blit::Copy>(start, pixels, width, flip, flipBase, dst, last - first); break;
+        case Blit::Keyed: DrawTurnedRow<Blit::Keyed>(start, pixels, width, flip, flipBase, dst, last - first); break;
+        case Blit::Blended:
+          DrawTurnedRow<Blit::Blended>(start, pixels, width, flip, flipBase, dst, last - first);
+          break;
       }
       continue;
     }

@@ -55,6 +55,7 @@ class KitRaster : public GameTest {
     GameTest::SetUp();
     ClearTarget();
   }
+  TempDir dir;
 };
 
 TEST_F(KitRaster, DiscsAreClippedAtTheEdges) {
@@ -256,4 +257,117 @@ TEST_F(KitRotated, MirroredMatchesAMirroredCopy) {
       EXPECT_TRUE(std::equal(first.begin(), first.end(), KitTestBackBuffer()));
       EXPECT_FALSE(LitPixels().empty());
     }
+}
+
+// Images whose rows hold runs of every kind the loader makes: solid stretches, stretches broken
+// by black gaps shorter and longer than a run may bridge, soft edges, and lone pixels; each
+// drawn keyed and unkeyed, whole and cut at every edge, over a patterned background, against
+// a pixel-by-pixel blit.
+TEST_F(KitRaster, RunsMatchAPlainPerPixelBlit) {
+  const int w = 61, h = 9;
+  // Row by row: where the gaps fall, so that runs start and end at odd columns and vector widths.
+  const int gapAt[h][3] = {{-1, -1, -1}, {3, 20, 40}, {8, 9, 10}, {1, 17, 35}, {0, 30, 60},
+                           {5, 22, 39}, {16, 33, 50}, {-1, -1, -1}, {29, 30, 31}};
+  const int gapLength[h] = {0, 15, 1, 16, 17, 40, 2, 0, 3};
+  std::vector<std::uint32_t> opaque(static_cast<size_t>(w * h)), soft(opaque.size());
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      bool gap = y == 7 && x % 2 == 1;  // lone pixels
+      for (int g : gapAt[y]) gap = gap || (g >= 0 && x >= g && x < g + gapLength[y]);
+      const std::uint32_t rgb = gap ? 0 : 0x010101u * static_cast<std::uint32_t>(1 + (x * 7 + y * 13) % 250);
+      opaque[static_cast<size_t>(y * w + x)] = 0xFF000000u | rgb;
+      // Soft at the ends of every stretch and in every fifth column; transparent in the gaps.
+      const bool edge = x == 0 || x == w - 1 || x % 5 == 0;
+      const std::uint32_t alpha = gap ? (x % 3 == 0 ? 0x80u : 0u) : edge ? 40u + static_cast<std::uint32_t>(x) : 255u;
+      soft[static_cast<size_t>(y * w + x)] = (alpha << 24) | rgb;
+    }
+  auto background = [](int x, int y) { return 0x010203u * static_cast<std::uint32_t>((x * 3 + y * 5) % 80); };
+  auto blend = [](std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t a = s >> 24;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+      const std::uint32_t c = ((s >> shift) & 255u) * a + ((d >> shift) & 255u) * (255 - a);
+      out |= ((c + 127) / 255) << shift;
+    }
+    return out;
+  };
+  std::vector<std::uint32_t> pattern(static_cast<size_t>(kScreenWidth * kScreenHeight));
+  for (int sy = 0; sy < kScreenHeight; sy++)
+    for (int sx = 0; sx < kScreenWidth; sx++)
+      pattern[static_cast<size_t>(sy * kScreenWidth + sx)] = 0xFF000000u | background(sx, sy);
+  dir.Write("pattern.png", PngBytes(kScreenWidth, kScreenHeight, pattern));
+  const int patternImage = LoadImageFile((dir.path() + "/pattern.png").c_str(), 0);
+  ASSERT_GT(patternImage, 0);
+  const std::vector<std::uint32_t>* sources[] = {&opaque, &soft};
+  for (const auto* source : sources) {
+    dir.Write("runs.png", PngBytes(w, h, *source));
+    const int image = LoadImageFile((dir.path() + "/runs.png").c_str(), 0);
+    ASSERT_GT(image, 0);
+    for (int keyed : {1, 0})
+      for (auto [x, y] : {std::pair{300, 200}, {-1, 3}, {-17, -4}, {-40, 100}, {760, 505}, {745, -8}, {739, 0}}) {
+        SCOPED_TRACE(testing::Message() << (source == &soft ? "soft" : "opaque") << " keyed " << keyed << " at "
+                                        << x << "," << y);
+        std::vector<std::uint32_t> screen(pattern);
+        for (std::uint32_t& p : screen) p &= 0xFFFFFFu;
+        DrawImage(0, 0, patternImage, 0);
+        for (int sy = 0; sy < h; sy++)
+          for (int sx = 0; sx < w; sx++) {
+            const int dx = x + sx, dy = y + sy;
+            if (dx < 0 || dx >= kScreenWidth || dy < 0 || dy >= kScreenHeight) continue;
+            const std::uint32_t s = (*source)[static_cast<size_t>(sy * w + sx)];
+            std::uint32_t& d = screen[static_cast<size_t>(dy * kScreenWidth + dx)];
+            if (!keyed)
+              d = (source == &soft && (s & 0xFFFFFFu) == 0) ? 0 : s & 0xFFFFFFu;
+            else if ((s & 0xFFFFFFu) != 0 && (s >> 24) != 0)
+              d = blend(s, d);
+          }
+        DrawImage(x, y, image, keyed);
+        int differing = 0;
+        for (int i = 0; i < kScreenWidth * kScreenHeight; i++) differing += KitTestBackBuffer()[i] != screen[static_cast<size_t>(i)];
+        EXPECT_EQ(differing, 0);
+      }
+    ReleaseImage(image);
+  }
+}
+
+// Keyed, a turned image skips the columns whose source points fall outside its visible box;
+// that must never hide a pixel that shows. Over black, keyed and unkeyed drawing of an image
+// without alpha then look the same, whatever the turn, scale, mirroring and clipping. Odd
+// sizes put quarter-turned source points exactly on the edges of the visible box.
+TEST_F(KitRotated, SkippingTheEmptyMarginsHidesNothing) {
+  const double quarter = std::acos(-1.0) / 2;
+  struct Sprite {
+    int w, h, left, top, right, bottom;  // the visible box inside black margins
+  } sprites[] = {{21, 41, 0, 11, 21, 40}, {33, 31, 7, 7, 33, 30}, {19, 42, 7, 10, 19, 41}, {32, 32, 3, 5, 29, 30}};
+  // The pixels within reach of a draw centred at (x, y): these sprites at these scales turned
+  // any way reach less than 60 pixels from their centre.
+  auto around = [](int x, int y) {
+    std::vector<std::uint32_t> pixels;
+    for (int py = std::max(0, y - 60); py < std::min(kScreenHeight, y + 60); py++)
+      for (int px = std::max(0, x - 60); px < std::min(kScreenWidth, x + 60); px++) pixels.push_back(KitTestPixel(px, py));
+    return pixels;
+  };
+  for (const Sprite& sp : sprites) {
+    std::vector<std::uint32_t> px(static_cast<size_t>(sp.w * sp.h), 0xFF000000u);
+    for (int y = sp.top; y < sp.bottom; y++)
+      for (int x = sp.left; x < sp.right; x++)
+        px[static_cast<size_t>(y * sp.w + x)] = 0xFF000000u | (0x10305u * static_cast<std::uint32_t>(1 + x + 7 * y));
+    dir.Write("margins.png", PngBytes(sp.w, sp.h, px));
+    const int image = LoadImageFile((dir.path() + "/margins.png").c_str(), 0);
+    ASSERT_GT(image, 0);
+    for (double angle : {0.0, quarter, 2 * quarter, 3 * quarter, -quarter, 3.14 / 180, 0.7, -2.2})
+      for (double scale : {1.0, 2.0, 0.5, 1.3})
+        for (int mirror : {0, 1})
+          for (auto [x, y] : {std::pair{400, 250}, {3, 2}, {798, 509}}) {
+            SCOPED_TRACE(testing::Message() << sp.w << "x" << sp.h << " angle " << angle << " scale " << scale
+                                            << " mirror " << mirror << " at " << x << "," << y);
+            ClearTarget();
+            DrawImageRotated(x, y, scale, angle, image, 0, mirror);
+            const std::vector<std::uint32_t> unkeyed = around(x, y);
+            ClearTarget();
+            DrawImageRotated(x, y, scale, angle, image, 1, mirror);
+            EXPECT_TRUE(around(x, y) == unkeyed);
+          }
+    ReleaseImage(image);
+  }
 }

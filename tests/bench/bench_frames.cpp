@@ -10,20 +10,6 @@
 
 namespace {
 
-// A player that keeps shooting: the cursor on the first enemy inside the player area (else the
-// middle of the field), the left button pressed every other frame.
-void ScriptPlayer(int frame) {
-  int x = 260, y = 256;
-  for (const Enemy& e : gEnemies) {
-    if (e.active == 0 || !(e.x >= 80 && e.x <= 440 && e.y >= 31 && e.y <= 481)) continue;
-    x = static_cast<int>(e.x);
-    y = static_cast<int>(e.y);
-    break;
-  }
-  KitTestSetCursor(x, y);
-  KitTestMouse(kMouseLeft, frame % 2 == 0);
-}
-
 // Every table full and every object on screen. Nothing is destroyed in the frame (hit points
 // are high) and no bullet expires (ages 1 to 98 become 2 to 99), so the frame presents once.
 void FillEveryTable() {
@@ -176,14 +162,9 @@ BENCHMARK(BM_WholeStage1)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // The yardstick: every pixel of an 800 x 512 screen written once.
 void BM_WriteEveryPixel(benchmark::State& state) {
-  static std::uint32_t screen[kScreenWidth * kScreenHeight];
   std::uint32_t colour = 0x102030u;
-  for (auto _ : state) {
-    for (std::uint32_t& p : screen) p = colour;
-    benchmark::ClobberMemory();
-    colour++;
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * sizeof screen);
+  for (auto _ : state) WriteEveryPixel(colour++);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kScreenWidth * kScreenHeight * 4);
 }
 BENCHMARK(BM_WriteEveryPixel)->Unit(benchmark::kMicrosecond);
 

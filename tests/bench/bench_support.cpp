@@ -30,6 +30,24 @@ bool NeedGameData(benchmark::State& state) {
   return false;
 }
 
+void ScriptPlayer(int frame) {
+  int x = 260, y = 256;
+  for (const Enemy& e : gEnemies) {
+    if (e.active == 0 || !(e.x >= 80 && e.x <= 440 && e.y >= 31 && e.y <= 481)) continue;
+    x = static_cast<int>(e.x);
+    y = static_cast<int>(e.y);
+    break;
+  }
+  KitTestSetCursor(x, y);
+  KitTestMouse(kMouseLeft, frame % 2 == 0);
+}
+
+void WriteEveryPixel(std::uint32_t colour) {
+  static std::uint32_t screen[kScreenWidth * kScreenHeight];
+  for (std::uint32_t& p : screen) p = colour;
+  benchmark::ClobberMemory();
+}
+
 // Under AddressSanitizer the sanitizer owns the heap and nothing may stand in front of it: no
 // counting then.
 #if defined(__SANITIZE_ADDRESS__)
