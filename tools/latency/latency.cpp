@@ -1,8 +1,8 @@
 // Click-to-screen latency of the real game in a real window: a private Xvfb keeps its screen in a
 // file, the game runs a stage with nothing but the player's beams on a black field, and a real
 // XTEST click is timed from the moment it is sent to the moment both beams stand in the screen
-// file. Prints the median and the maximum over the clicks, and how long the beams (two frames)
-// stayed, which gives the frame rate.
+// file. Prints the median and the maximum over the clicks, and the frame rate, from how long the
+// loading screen (one frame per timetable row) stays up.
 //
 //   velkorand_latency GAME [CLICKS]      (make latency: the game of build/, 50 clicks)
 //
@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +44,9 @@ using XTestFakeButtonEventFn = int (*)(Display*, unsigned int, Bool, unsigned lo
 constexpr int kAimX = 200, kAimY = 300;
 constexpr int kBeamPixels[][2] = {{64, 450}, {132, 375}, {448, 450}, {324, 375}, {200, 300}};
 constexpr auto kPatience = std::chrono::seconds(60);
+// The loading picture: a small white square in the corner, shown for one frame per row.
+constexpr int kLoadingRows = 301;
+constexpr int kMarkX = 2, kMarkY = 2;
 
 double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -93,9 +97,34 @@ void Write(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
+// An 8 x 8 white 24-bit BMP.
+std::string WhiteSquareBmp() {
+  std::string bmp = "BM";
+  auto put = [&](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; i++) bmp.push_back(static_cast<char>((v >> (8 * i)) & 255u));
+  };
+  put(54 + 8 * 8 * 3, 4);
+  put(0, 4);
+  put(54, 4);
+  put(40, 4);
+  put(8, 4);
+  put(8, 4);
+  put(1, 2);
+  put(24, 2);
+  put(0, 4);
+  put(8 * 8 * 3, 4);
+  put(2835, 4);
+  put(2835, 4);
+  put(0, 4);
+  put(0, 4);
+  bmp.append(8 * 8 * 3, static_cast<char>(255));
+  return bmp;
+}
+
 struct Window {
   const ScreenFile& screen;
   int x, y;
+  bool Loading() const { return screen.Rgb(x + kMarkX, y + kMarkY) == 0xFFFFFFu; }
   bool BeamsShown() const {
     for (const auto& p : kBeamPixels)
       if (screen.Rgb(x + p[0], y + p[1]) != 0xFFFFFFu) return false;
@@ -129,7 +158,10 @@ double Median(std::vector<double> v) {
 }
 
 int Measure(const std::string& game, int clicks, const std::string& dir) {
-  Write(dir + "/data/DATA2/story.csv", "story\nheader\n");
+  std::string story = "story\nheader\n";
+  for (int row = 0; row < kLoadingRows; row++) story += "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n";
+  Write(dir + "/data/DATA2/story.csv", story);
+  Write(dir + "/data/DATA/load.png", WhiteSquareBmp());
   Write(dir + "/data/MAP/test3.txt", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n");
   std::filesystem::create_directories(dir + "/fb");
 
@@ -180,21 +212,25 @@ int Measure(const std::string& game, int clicks, const std::string& dir) {
       return sent;
     };
 
-    // Z leaves the title once its prompt is up (100 frames); clicks until the first beams show.
-    Clock::time_point seen;
-    bool inStage = false;
-    for (auto deadline = Clock::now() + kPatience; !inStage && Clock::now() < deadline;) {
+    // Z leaves the title once its prompt is up (100 frames); the loading screen's rows then take a
+    // frame each.
+    Clock::time_point loadingFrom, loadingTo;
+    bool loaded = false;
+    for (auto deadline = Clock::now() + kPatience; !loaded && Clock::now() < deadline;) {
       Run("xdotool key z");
-      click();
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      inStage = win.BeamsShown() || !win.BeamsGone();
+      for (auto until = Clock::now() + std::chrono::milliseconds(100); !loaded && Clock::now() < until;) {
+        loaded = win.Loading();
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+      }
     }
+    loadingFrom = Clock::now();
+    const bool inStage = loaded && WaitUntil([&] { return !win.Loading(); }, loadingTo);
 
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> phase(0, 50000);  // µs: clicks at every phase of a frame
-    std::vector<double> latency, shown;
+    std::vector<double> latency;
     for (int i = 0; inStage && i < clicks; i++) {
-      Clock::time_point gone, up, down;
+      Clock::time_point gone, up;
       if (!WaitUntil([&] { return win.BeamsGone(); }, gone)) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(40) + std::chrono::microseconds(phase(random)));
       const auto sent = click();
@@ -203,15 +239,14 @@ int Measure(const std::string& game, int clicks, const std::string& dir) {
         break;
       }
       latency.push_back(Millis(up - sent));
-      if (WaitUntil([&] { return win.BeamsGone(); }, down)) shown.push_back(Millis(down - up));
     }
     if (static_cast<int>(latency.size()) == clicks) {
-      const double beams = Median(shown);
       std::printf("%d clicks: click to beams on screen median %.1f ms, max %.1f ms, min %.1f ms\n", clicks,
                   Median(latency), *std::max_element(latency.begin(), latency.end()),
                   *std::min_element(latency.begin(), latency.end()));
-      std::printf("beams (two frames) shown for a median %.1f ms: %.1f frames per second\n", beams,
-                  beams > 0 ? 2000.0 / beams : 0.0);
+      const double loading = Millis(loadingTo - loadingFrom);
+      std::printf("loading screen: %d frames in %.0f ms, %.2f frames per second\n", kLoadingRows, loading,
+                  kLoadingRows * 1000.0 / loading);
       status = 0;
     } else {
       std::fprintf(stderr, "only %zu of %d clicks measured; the game's output is in %s/game.log\n", latency.size(),
