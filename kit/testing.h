@@ -78,7 +78,9 @@ enum class KitOp {
   LoadImage, LoadCells, ReleaseImage, LoadSound, ReleaseSound,
   DrawImage, DrawImageRotated, DrawSegment, DrawCircle, DrawText,
   StartSound, StopSound,
-  Show, SlotWait,  // paced frames only: x the clock's µs when shown; x and y the wait's start and end
+  // Paced frames only. With the virtual clock, its µs: for Show in x, when the frame was shown;
+  // for SlotWait in x and y, when the wait for the next frame's slot began and ended.
+  Show, SlotWait,
 };
 
 struct KitCall {

@@ -243,17 +243,26 @@ TEST(KitInputRealWindow, TapsDuringTheLoadingScreenAreOldNewsAtTheFirstFrame) {
   RealGame game(data.path());
   ASSERT_TRUE(game.Start()) << "no window from the game\n" << game.Report();
   game.MoveTo(kAimX, kAimY);
-  auto waitFor = [&](const std::function<bool()>& done) {
+  // Polls until done, doing `act` (if any) every quarter of a second meanwhile.
+  auto waitFor = [&](const std::function<bool()>& done, const std::function<void()>& act = nullptr) {
     const auto deadline = std::chrono::steady_clock::now() + kRealWindowPatience;
-    while (!done() && !game.Exited() && std::chrono::steady_clock::now() < deadline)
+    auto next = std::chrono::steady_clock::now();
+    while (!done() && !game.Exited() && std::chrono::steady_clock::now() < deadline) {
+      if (act && std::chrono::steady_clock::now() >= next) {
+        act();
+        next = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     return done();
   };
   // Z leaves the title once its prompt is up.
-  ASSERT_TRUE(waitFor([&] {
-    if (!opened) game.Xdo("key z");
-    return game.Pixel(8, 8) == kLoadingBlue;
-  })) << "no loading screen\n" << game.Report();
+  ASSERT_TRUE(waitFor([&] { return game.Pixel(8, 8) == kLoadingBlue; },
+                      [&] {
+                        if (!opened) game.Xdo("key z");
+                      }))
+      << "no loading screen\n"
+      << game.Report();
 
   // The game waits on the pipe: these reach it while it pumps nothing.
   game.Xdo("click 1");
@@ -267,10 +276,9 @@ TEST(KitInputRealWindow, TapsDuringTheLoadingScreenAreOldNewsAtTheFirstFrame) {
 
   // A click now is news: the target goes.
   if (targetUp) {
-    EXPECT_TRUE(waitFor([&] {
-      game.Xdo("click 1");
-      return game.Pixel(kAimX + 12, kAimY + 12) != kTargetGreen;
-    })) << "a fresh click did not shoot the target\n"
+    EXPECT_TRUE(waitFor([&] { return game.Pixel(kAimX + 12, kAimY + 12) != kTargetGreen; },
+                        [&] { game.Xdo("click 1"); }))
+        << "a fresh click did not shoot the target\n"
         << game.Report();
   }
   game.Xdo("key Escape");
