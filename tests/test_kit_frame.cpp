@@ -1,7 +1,6 @@
 // Frame pacing, run by the window's own pacing code against the kit's virtual clock, so the order
 // of showing and waiting and the 60 Hz grid are checked without any real time passing.
 #include <cstdint>
-#include <vector>
 
 #include "support.h"
 
@@ -49,7 +48,7 @@ TEST_F(KitFrame, ShowsAtOnceThenWaitsOnASixtyHertzGrid) {
   struct Case {
     const char* what;
     std::int64_t work;    // µs of the game's work before PresentFrame
-    std::int64_t waitTo;  // where the wait after showing ends: the next frame's slot
+    std::int64_t waitTo;  // where the wait after showing ends: the next frame's slot, or at once if late
   };
   const Case cases[] = {
       {"the first frame starts the grid", 0, kPeriod},
@@ -65,7 +64,7 @@ TEST_F(KitFrame, ShowsAtOnceThenWaitsOnASixtyHertzGrid) {
     const Paced p = Frame(c.work);
     EXPECT_EQ(p.shown, p.called) << "nothing waits before the frame is shown";
     EXPECT_EQ(p.waitFrom, p.called);
-    EXPECT_EQ(p.waitTo, std::max(c.waitTo, p.called));
+    EXPECT_EQ(p.waitTo, c.waitTo);
     EXPECT_EQ(p.returned, p.waitTo);
   }
 }
