@@ -200,7 +200,9 @@ int StartLibrary() {
   if (!headless) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    Uint32 windowFlags = SDL_WINDOW_RESIZABLE;
+    // Hidden until drawing is set up: SDL replaces the first window when it makes a GL renderer,
+    // and nothing should see, or go looking for, the one that goes.
+    Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     if (!gSettings.windowed) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     gRuntime.window = SDL_CreateWindow(gSettings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        kScreenWidth, kScreenHeight, windowFlags);
@@ -221,6 +223,7 @@ int StartLibrary() {
       return -1;
     }
     SDL_SetTextureBlendMode(gRuntime.texture, SDL_BLENDMODE_NONE);
+    SDL_ShowWindow(gRuntime.window);
     OpenControllers();
   }
   gRuntime.started = true;

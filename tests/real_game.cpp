@@ -16,7 +16,13 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 env -u SDL_VIDEODRIVER "$1" > "$2/game.log" 2>&1 &
 game=$!
 echo $game > "$2/pid"
-win=$(timeout "$3" xdotool search --sync --name '^Velkorand$' | head -n 1)
+# A search that meets a window as it closes fails: it is simply tried again.
+win=
+end=$(( $(date +%s) + $3 ))
+while [ -z "$win" ] && [ "$(date +%s)" -lt $end ]; do
+  win=$(xdotool search --onlyvisible --name '^Velkorand$' 2>/dev/null | head -n 1)
+  [ -n "$win" ] || sleep 0.05
+done
 if [ -n "$win" ]; then
   xdotool getwindowgeometry --shell "$win" > "$2/geometry.tmp" && mv "$2/geometry.tmp" "$2/geometry"
   timeout "$3" xdotool windowfocus --sync "$win"

@@ -77,13 +77,16 @@ cursor() { want="cursor $1"; shift; "$@"; poll is lastcursor "$want"; }
 # event LINE COMMAND...: run the command, wait for one more such line from the probe
 event() { line=$1; n=$(count "$line"); shift; "$@"; poll more "$line" "$n"; }
 has_started() { grep -q '^started' "$out"; }
+# A search that meets a window as it closes fails: it is simply tried again.
+window() { wid=$(xdotool search --onlyvisible --all --pid $pid --name '^Velkorand$' 2>/dev/null | head -n1); [ -n "$wid" ]; }
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$1" >"$out" 2>"$3" &
 pid=$!
-wid=$(timeout $patience xdotool search --sync --onlyvisible --all --pid $pid --name '^Velkorand$' | head -n1)
-if [ -z "$wid" ]; then echo 'no window'; kill $pid; exit 1; fi
+wid=
 poll has_started
+poll window
+if [ -z "$wid" ]; then echo 'no window'; kill $pid; exit 1; fi
 echo "name=$(xdotool getwindowname $wid)"
 xdotool getwindowgeometry $wid
 cursor '123 45' xdotool mousemove --window $wid 123 45
@@ -207,14 +210,17 @@ tail_bytes=$((44100 * 4 * 3 / 10))
 sounding() { [ -s "$audio" ] && tail -c $tail_bytes "$audio" | od -An -v -tx1 | grep -q '[1-9a-f]'; }
 quiet() { [ "$(stat -c %s "$audio")" -gt $tail_bytes ] && ! sounding; }
 has_started() { grep -q '^sound looping' "$out"; }
+# A search that meets a window as it closes fails: it is simply tried again.
+window() { wid=$(xdotool search --onlyvisible --all --pid $pid --name '^Velkorand$' 2>/dev/null | head -n1); [ -n "$wid" ]; }
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" "$1" "$5" >"$out" 2>"$3" &
 pid=$!
-wid=$(timeout $patience xdotool search --sync --onlyvisible --all --pid $pid --name '^Velkorand$' | head -n1)
+wid=
+poll has_started
+poll window
 if [ -z "$wid" ]; then echo 'no window'; kill $pid; exit 1; fi
 root=$(xdotool search --maxdepth 0 --name '' | head -n1)
-poll has_started
 xdotool windowfocus --sync $wid
 poll sounding && echo 'sounding'
 xdotool windowfocus $root
