@@ -17,7 +17,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: run test bench soak assets fuzz deps deps-test deps-tools build build-test build-asan clean
+.PHONY: run test bench latency soak assets fuzz deps deps-test deps-tools build build-test build-asan clean
 
 run: build
 	cd data && ../build/velkorand
@@ -31,6 +31,13 @@ bench: deps-test
 	cmake -S . -B build
 	cmake --build build -j $(JOBS) --target velkorand velkorand_bench
 	cd data && ../build/velkorand_bench
+
+# Click-to-screen latency of the game in a real window under Xvfb: the median and the maximum over
+# LATENCY_CLICKS real clicks. A measuring tool run by hand, not a test.
+LATENCY_CLICKS ?= 50
+latency: build deps-test
+	cmake --build build -j $(JOBS) --target velkorand_latency
+	./build/tools/latency/velkorand_latency build/velkorand $(LATENCY_CLICKS)
 
 # Two hundred stages in a row headless under AddressSanitizer (SOAK_STAGES to change): leaks,
 # the kit's live handles and resident memory are checked; the figures go to build-soak/soak.log.

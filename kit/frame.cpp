@@ -46,23 +46,49 @@ void ShowBackBuffer() {
 
 namespace {
 
-// Waits for the frame's slot on a 60 Hz grid. A frame that comes late by less than one period
-// keeps the grid, so the average stays at 60; after a longer stall the grid starts again from
-// now rather than rushing the missed frames out.
-void Pace() {
-  const Uint64 freq = SDL_GetPerformanceFrequency();
-  const Uint64 period = freq / 60;
-  Uint64 now = SDL_GetPerformanceCounter();
-  if (gRuntime.nextFrameTick == 0) {
-    gRuntime.nextFrameTick = now + period;
+constexpr int kFramesPerSecond = 60;
+
+// The pacing clock: the high-resolution counter with a window; headless under test, the virtual
+// clock in microseconds, which moves only when the kit waits or the test moves it.
+bool VirtualClock() { return gRuntime.headless; }
+Uint64 ClockFrequency() { return VirtualClock() ? 1000000 : SDL_GetPerformanceFrequency(); }
+Uint64 ClockNow() { return VirtualClock() ? static_cast<Uint64>(gRuntime.virtualMicros) : SDL_GetPerformanceCounter(); }
+
+void SleepUntil(Uint64 tick) {
+  if (VirtualClock()) {
+    gRuntime.virtualMicros = std::max(gRuntime.virtualMicros, static_cast<std::int64_t>(tick));
     return;
   }
-  if (now < gRuntime.nextFrameTick) {
-    const Uint64 ms = (gRuntime.nextFrameTick - now) * 1000 / freq;
-    if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
-    while ((now = SDL_GetPerformanceCounter()) < gRuntime.nextFrameTick) {
-    }
+  Uint64 now = SDL_GetPerformanceCounter();
+  if (now >= tick) return;
+  const Uint64 ms = (tick - now) * 1000 / SDL_GetPerformanceFrequency();
+  if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+  while (SDL_GetPerformanceCounter() < tick) {
   }
+}
+
+// With the virtual clock's times, for tests; a window's frames are logged without them.
+void LogPacing(KitOp op, Uint64 from, Uint64 to) {
+  if (!gSettings.logCalls) return;
+  KitCall call = MakeCall(op);
+  if (VirtualClock()) {
+    call.x = static_cast<int>(from);
+    call.y = static_cast<int>(to);
+  }
+  LogCall(call);
+}
+
+// Waits for the next frame's slot on a 60 Hz grid. It comes after the frame is shown, so what the
+// game read at the start of a frame reaches the screen as soon as it is drawn. A frame that comes
+// late by less than one period keeps the grid, so the average stays at 60; after a longer stall
+// the grid starts again from now rather than rushing the missed frames out.
+void WaitForNextSlot() {
+  const Uint64 period = ClockFrequency() / kFramesPerSecond;
+  const Uint64 from = ClockNow();
+  if (gRuntime.nextFrameTick == 0) gRuntime.nextFrameTick = from + period;  // the first frame starts the grid
+  SleepUntil(gRuntime.nextFrameTick);
+  const Uint64 now = ClockNow();
+  LogPacing(KitOp::SlotWait, from, now);
   gRuntime.nextFrameTick += period;
   if (now >= gRuntime.nextFrameTick) gRuntime.nextFrameTick = now + period;
 }
@@ -87,10 +113,13 @@ int PresentFrame() {
     KitCall call = MakeCall(KitOp::Present);
     LogCall(call);
   }
-  if (gRuntime.started && !gRuntime.headless) {
-    Pace();
+  if (gRuntime.started && (!gRuntime.headless || gSettings.virtualPacing)) {
     ShowBackBuffer();
+    LogPacing(KitOp::Show, ClockNow(), 0);
+    WaitForNextSlot();
   }
+  // Every frame shown is a look for input, whether the game pumps next or not.
+  NoteInputArrivals();
   gRuntime.presented++;
   if (gSettings.onPresent) gSettings.onPresent(gRuntime.presented);
   return 0;

@@ -1,8 +1,11 @@
 // Keyboard, mouse and joypad, latched from events: a press seen during a pump reads as down
-// until the next pump, even if it was released again before the pump ended.
+// until the next pump, even if it was released again before the pump ended. But a tap that was
+// over well before the pump read it (the game drew its loading screen without pumping) is old
+// news and does not count; a key or button still held always does.
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "internal.h"
@@ -11,46 +14,77 @@ namespace kit {
 namespace {
 
 constexpr int kKeyCount = 256;
+constexpr int kMouseButtonCount = 3;
+constexpr int kPadButtonCount = 12;
 
-struct Latch {
-  bool down[kKeyCount] = {};
-  bool pressed[kKeyCount] = {};
-  bool latched[kKeyCount] = {};
-};
+// A tap is old news once it lies more than two frame periods back and the kit has looked for
+// input three times since: two frames shown and the pump, or a frame that presented a damage
+// flash in its middle. Counting looks as well keeps a busy machine's slow frames from ageing a
+// tap that came within the last frame.
+constexpr std::int32_t kTapMemoryMillis = 2 * 1000 / 60;
+constexpr std::int32_t kTapMemoryLooks = 3;
 
-struct BitLatch {
-  int down = 0, pressed = 0, latched = 0;
-  void Set(int bits, bool isDown) {
-    if (isDown) {
-      down |= bits;
-      pressed |= bits;
-    } else {
-      down &= ~bits;
-    }
+bool OldNews(Arrival arrival, std::uint32_t now, std::uint32_t look) {
+  return static_cast<std::int32_t>(look - arrival.look) >= kTapMemoryLooks &&
+         static_cast<std::int32_t>(now - arrival.earliest) > kTapMemoryMillis;
+}
+
+struct Control {
+  bool down = false;     // as the events so far leave it
+  bool pressed = false;  // pressed during this pump
+  Arrival released{};
+  bool latched = false;  // what the game reads until the next pump
+
+  void Set(bool isDown, Arrival at) {
+    if (isDown)
+      pressed = true;
+    else if (down)
+      released = at;
+    down = isDown;
   }
+  void Latch(std::uint32_t now, std::uint32_t look) { latched = down || (pressed && !OldNews(released, now, look)); }
 };
 
-Latch gKeys;
-BitLatch gMouse;
-BitLatch gPad;
+Control gKeys[kKeyCount];
+Control gMouse[kMouseButtonCount];  // left, right, middle: the bits 1, 2 and 4
+Control gPad[kPadButtonCount];      // button n is the bit 0x10 << n
 int gCursorX = 0, gCursorY = 0;
 bool gCursorScripted = false;  // tests place the cursor; the system pointer is then not read
 SDL_GameController* gController = nullptr;
 SDL_Joystick* gJoystick = nullptr;  // a joypad without a controller mapping
 
-enum class Scripted { Cursor, Mouse, Key, Pad, Close };
+enum class Scripted { Cursor, Mouse, Key, Pad, Close, Focus, Minimize };
 struct ScriptedEvent {
   Scripted kind;
   int code;
   bool down;
   int x, y;
+  Arrival at;
 };
 std::vector<ScriptedEvent> gQueue;
 
-void SetKey(int code, bool down) {
+std::int64_t ClockMillis() {
+  return gRuntime.headless ? gRuntime.virtualMicros / 1000 : static_cast<std::int64_t>(SDL_GetTicks64());
+}
+
+void SetKey(int code, bool down, Arrival at) {
   if (code <= 0 || code >= kKeyCount) return;
-  gKeys.down[code] = down;
-  if (down) gKeys.pressed[code] = true;
+  gKeys[code].Set(down, at);
+}
+
+// Each bit of `bits` names one control of `controls`, bit n the control n.
+template <int N>
+void SetBits(Control (&controls)[N], int bits, bool down, Arrival at) {
+  for (int i = 0; i < N; i++)
+    if (bits & (1 << i)) controls[i].Set(down, at);
+}
+
+template <int N>
+int LatchedBits(const Control (&controls)[N]) {
+  int bits = 0;
+  for (int i = 0; i < N; i++)
+    if (controls[i].latched) bits |= 1 << i;
+  return bits;
 }
 
 // SDL scancodes to the key numbers the game asks for (the classic PC set-1 scan codes).
@@ -122,7 +156,7 @@ int MouseBit(Uint8 button) {
 }
 
 // Button n of joypad 1 is bit 0x10 << n; the first button is the one the game asks for.
-int PadBit(int button) { return button >= 0 && button < 12 ? kPadButtonA << button : 0; }
+int PadBit(int button) { return button >= 0 && button < kPadButtonCount ? 1 << button : 0; }
 
 void OpenDevice(int index) {
   if (gController || gJoystick) return;
@@ -143,7 +177,7 @@ void CloseDevice() {
   if (gJoystick) SDL_JoystickClose(gJoystick);
   gController = nullptr;
   gJoystick = nullptr;
-  gPad.down = 0;
+  for (Control& button : gPad) button.down = false;
 }
 
 }  // namespace
@@ -162,10 +196,12 @@ void ScreenFromWindow(int windowX, int windowY, int* screenX, int* screenY) {
   *screenY = static_cast<int>(std::floor((windowY - box.y) * static_cast<double>(kScreenHeight) / box.h));
 }
 
+std::uint32_t InputMillis() { return static_cast<std::uint32_t>(ClockMillis()); }
+
 void BeginPump() {
-  for (int i = 0; i < kKeyCount; i++) gKeys.pressed[i] = false;
-  gMouse.pressed = 0;
-  gPad.pressed = 0;
+  for (Control& key : gKeys) key.pressed = false;
+  for (Control& button : gMouse) button.pressed = false;
+  for (Control& button : gPad) button.pressed = false;
 }
 
 void ApplyQueuedInput() {
@@ -177,42 +213,50 @@ void ApplyQueuedInput() {
         gCursorScripted = true;
         break;
       case Scripted::Mouse:
-        gMouse.Set(e.code, e.down);
+        SetBits(gMouse, e.code, e.down, e.at);
         break;
       case Scripted::Key:
-        SetKey(e.code, e.down);
+        SetKey(e.code, e.down, e.at);
         break;
       case Scripted::Pad:
-        gPad.Set(e.code, e.down);
+        SetBits(gPad, e.code / kPadButtonA, e.down, e.at);
         break;
       case Scripted::Close:
         gRuntime.closed = true;
+        break;
+      case Scripted::Focus:
+        gRuntime.focusLost = !e.down;
+        break;
+      case Scripted::Minimize:
+        gRuntime.minimized = e.down;
         break;
     }
   }
   gQueue.clear();
 }
 
-void HandleSdlInputEvent(const void* event) {
+bool HasQueuedInput() { return !gQueue.empty(); }
+
+void HandleSdlInputEvent(const void* event, Arrival at) {
   const SDL_Event& e = *static_cast<const SDL_Event*>(event);
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      if (!e.key.repeat) SetKey(KeyCodeFromScancode(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
+      if (!e.key.repeat) SetKey(KeyCodeFromScancode(e.key.keysym.scancode), e.type == SDL_KEYDOWN, at);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      gMouse.Set(MouseBit(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+      SetBits(gMouse, MouseBit(e.button.button), e.type == SDL_MOUSEBUTTONDOWN, at);
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
       if (gController && e.cbutton.which == OpenedId())
-        gPad.Set(PadBit(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+        SetBits(gPad, PadBit(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN, at);
       break;
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
       if (gJoystick && e.jbutton.which == OpenedId())
-        gPad.Set(PadBit(e.jbutton.button), e.type == SDL_JOYBUTTONDOWN);
+        SetBits(gPad, PadBit(e.jbutton.button), e.type == SDL_JOYBUTTONDOWN, at);
       break;
     case SDL_JOYDEVICEADDED:
       OpenDevice(e.jdevice.which);
@@ -226,9 +270,10 @@ void HandleSdlInputEvent(const void* event) {
 }
 
 void EndPump() {
-  for (int i = 0; i < kKeyCount; i++) gKeys.latched[i] = gKeys.down[i] || gKeys.pressed[i];
-  gMouse.latched = gMouse.down | gMouse.pressed;
-  gPad.latched = gPad.down | gPad.pressed;
+  const std::uint32_t now = InputMillis();
+  for (Control& key : gKeys) key.Latch(now, gRuntime.looks);
+  for (Control& button : gMouse) button.Latch(now, gRuntime.looks);
+  for (Control& button : gPad) button.Latch(now, gRuntime.looks);
   if (gRuntime.window && !gCursorScripted) {
     // The system pointer, so that the position is known outside the window too.
     int x = 0, y = 0;
@@ -247,9 +292,9 @@ void EndPump() {
 }
 
 void ResetInput() {
-  gKeys = Latch{};
-  gMouse = BitLatch{};
-  gPad = BitLatch{};
+  for (Control& key : gKeys) key = Control{};
+  for (Control& button : gMouse) button = Control{};
+  for (Control& button : gPad) button = Control{};
   gCursorX = gCursorY = 0;
   gCursorScripted = false;
   gQueue.clear();
@@ -259,14 +304,14 @@ void ResetInput() {
 
 using namespace kit;
 
-int IsKeyDown(int code) { return code > 0 && code < kKeyCount && gKeys.latched[code] ? 1 : 0; }
+int IsKeyDown(int code) { return code > 0 && code < kKeyCount && gKeys[code].latched ? 1 : 0; }
 
 // 0x1000 adds the keyboard to the pad: Z stands for the first button.
 int GetPadState(int pad) {
   int bits = 0;
-  if ((pad & 0xFFF) == 1) bits |= gPad.latched;
+  if ((pad & 0xFFF) == 1) bits |= LatchedBits(gPad) * kPadButtonA;
   if (pad & 0x1000) {
-    if (gKeys.latched[kKeyZ]) bits |= kPadButtonA;
+    if (gKeys[kKeyZ].latched) bits |= kPadButtonA;
   }
   return bits;
 }
@@ -277,18 +322,29 @@ int GetCursorPoint(int* x, int* y) {
   return 0;
 }
 
-int GetMouseButtons() { return gMouse.latched; }
+int GetMouseButtons() { return LatchedBits(gMouse); }
 
-void KitTestSetCursor(int x, int y) { gQueue.push_back({Scripted::Cursor, 0, false, x, y}); }
-void KitTestMouse(int buttons, bool down) { gQueue.push_back({Scripted::Mouse, buttons, down, 0, 0}); }
-void KitTestClick(int buttons) {
-  KitTestMouse(buttons, true);
-  KitTestMouse(buttons, false);
+std::int64_t KitTestInputMillis() { return ClockMillis(); }
+
+namespace {
+// A scripted event comes at its time, and the kit's next look takes it in.
+void Script(Scripted kind, int code, bool down, std::int64_t at) {
+  gQueue.push_back({kind, code, down, 0, 0, {static_cast<std::uint32_t>(at), gRuntime.looks + 1}});
 }
-void KitTestKey(int code, bool down) { gQueue.push_back({Scripted::Key, code, down, 0, 0}); }
-void KitTestTapKey(int code) {
-  KitTestKey(code, true);
-  KitTestKey(code, false);
+}  // namespace
+
+void KitTestSetCursor(int x, int y) { gQueue.push_back({Scripted::Cursor, 0, false, x, y, {}}); }
+void KitTestMouse(int buttons, bool down, std::int64_t at) { Script(Scripted::Mouse, buttons, down, at); }
+void KitTestClick(int buttons, std::int64_t at) {
+  KitTestMouse(buttons, true, at);
+  KitTestMouse(buttons, false, at);
 }
-void KitTestPadButton(int bits, bool down) { gQueue.push_back({Scripted::Pad, bits, down, 0, 0}); }
-void KitTestCloseWindow() { gQueue.push_back({Scripted::Close, 0, false, 0, 0}); }
+void KitTestKey(int code, bool down, std::int64_t at) { Script(Scripted::Key, code, down, at); }
+void KitTestTapKey(int code, std::int64_t at) {
+  KitTestKey(code, true, at);
+  KitTestKey(code, false, at);
+}
+void KitTestPadButton(int bits, bool down, std::int64_t at) { Script(Scripted::Pad, bits, down, at); }
+void KitTestCloseWindow() { gQueue.push_back({Scripted::Close, 0, false, 0, 0, {}}); }
+void KitTestFocus(bool focused) { gQueue.push_back({Scripted::Focus, 0, focused, 0, 0, {}}); }
+void KitTestMinimize(bool minimized) { gQueue.push_back({Scripted::Minimize, 0, minimized, 0, 0, {}}); }

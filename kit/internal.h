@@ -111,8 +111,10 @@ struct Settings {
   int windowed = 1;
   bool headlessAsked = false;
   bool logCalls = false;
+  bool virtualPacing = false;  // headless frames paced against the virtual clock
   std::vector<KitCall> calls;
   std::function<void(int)> onPresent;
+  std::function<void()> onInactiveWait;
 };
 extern Settings gSettings;
 
@@ -127,8 +129,10 @@ struct Runtime {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int presented = 0;
-  std::int64_t virtualMillis = 0;
-  std::uint64_t nextFrameTick = 0;
+  std::int64_t virtualMicros = 0;   // the headless clock
+  std::uint64_t nextFrameTick = 0;  // the next frame's slot on the pacing clock; 0 before the first frame
+  std::uint32_t looks = 0;          // how often the kit has looked for input (NoteInputArrivals)
+  std::uint32_t lastLook = 0;       // when it last did, on InputMillis
   std::string videoDriver;
 };
 extern Runtime gRuntime;
@@ -158,13 +162,28 @@ void ReleaseAllImages();
 void CloseAllFiles();
 int LiveSounds();
 
+// When an input event came, as far as the kit knows: not before `earliest` (ms on InputMillis),
+// and taken in by look number `look`.
+struct Arrival {
+  std::uint32_t earliest;
+  std::uint32_t look;
+};
+
 // Input: queued events are applied at the pump. BeginPump clears this pump's presses,
-// ApplyQueuedInput drains the scripted queue, HandleSdlEvent takes one SDL event, EndPump
+// ApplyQueuedInput drains the scripted queue, HandleSdlInputEvent takes one SDL event, EndPump
 // latches the snapshot that the Is/Get calls read.
 void BeginPump();
 void ApplyQueuedInput();
-void HandleSdlInputEvent(const void* sdlEvent);
+bool HasQueuedInput();
+void HandleSdlInputEvent(const void* sdlEvent, Arrival arrival);
 void EndPump();
+// The input clock: SDL's ticks with a window, the virtual clock headless.
+std::uint32_t InputMillis();
+// A look for input: takes in what the window system has for us and keeps it for the next pump.
+void NoteInputArrivals();
+// The game stands still while its window is inactive, and so does every sound channel.
+void PauseAllSound();
+void ResumeAllSound();
 void ResetInput();
 void OpenControllers();
 void CloseControllers();

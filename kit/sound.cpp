@@ -152,11 +152,22 @@ void EndAudio() {
 
 int LiveSounds() { return gSounds.Live(); }
 
+// Paused channels keep their place and still count as playing, so the game's music control sees
+// a paused jingle as not yet over.
+void PauseAllSound() {
+  if (gAudioOpen) Mix_Pause(-1);
+}
+
+void ResumeAllSound() {
+  if (gAudioOpen) Mix_Resume(-1);
+}
+
 }  // namespace kit
 
 using namespace kit;
 
 int LoadSound(const char* path, int buffers, int) {
+  NoteInputArrivals();  // loads take a while: what comes meanwhile is dated by them
   int handle = -1;
   Mix_Chunk* chunk = nullptr;
   bool ok = false;

@@ -4,6 +4,9 @@
 using namespace kit;
 
 void KitTestUseHeadless() { gSettings.headlessAsked = true; }
+void KitTestUseVirtualPacing() { gSettings.virtualPacing = true; }
+void KitTestAdvanceClock(std::int64_t micros) { gRuntime.virtualMicros += micros; }
+std::int64_t KitTestVirtualMicros() { return gRuntime.virtualMicros; }
 
 void KitTestReset() {
   EndLibrary();
@@ -12,6 +15,7 @@ void KitTestReset() {
 }
 
 void KitTestOnPresent(std::function<void(int presented)> hook) { gSettings.onPresent = std::move(hook); }
+void KitTestOnInactiveWait(std::function<void()> hook) { gSettings.onInactiveWait = std::move(hook); }
 
 const std::uint32_t* KitTestBackBuffer() { return gBackBuffer; }
 
@@ -33,7 +37,7 @@ std::uint64_t KitTestBackBufferHash() {
 }
 
 int KitTestPresentedFrames() { return gRuntime.presented; }
-std::int64_t KitTestVirtualMillis() { return gRuntime.virtualMillis; }
+std::int64_t KitTestVirtualMillis() { return gRuntime.virtualMicros / 1000; }
 int KitTestLiveHandles() { return gImages.Live() + LiveSounds(); }
 const char* KitTestVideoDriver() { return gRuntime.videoDriver.c_str(); }
 

@@ -14,17 +14,38 @@ void KitTestUseHeadless();
 // Ends the kit if it runs and forgets every test setting: hooks, queued input, log, clock.
 void KitTestReset();
 
+// Call before StartLibrary, with KitTestUseHeadless: frames are paced as in a window, but against
+// the virtual clock, so pacing runs the window's code without taking any real time. The call log
+// then also records each frame shown (KitOp::Show) and each wait for the next frame's slot
+// (KitOp::SlotWait), with the virtual clock's microseconds.
+void KitTestUseVirtualPacing();
+// The game's own work between two kit calls, on the virtual clock.
+void KitTestAdvanceClock(std::int64_t micros);
+std::int64_t KitTestVirtualMicros();
+
+// The clock that input events are dated by, in ms: the virtual clock headless (see
+// KitTestVirtualMillis), SDL's ticks with a window.
+std::int64_t KitTestInputMillis();
+
 // Scripted input. Like real device events, these are queued and take effect at the next
 // PumpMessages (or the pumping inside WaitMilliseconds); a press and release queued between
-// two pumps reads as down for one frame. Unit tests that call no screen loop call
-// PumpMessages() themselves after scripting.
+// two pumps reads as down for one frame, unless both came more than two frame periods before
+// that pump (by their times, the moment of scripting unless given). Unit tests that call no
+// screen loop call PumpMessages() themselves after scripting.
 void KitTestSetCursor(int x, int y);  // screen pixels; may lie outside the screen
-void KitTestMouse(int buttons, bool down);
-void KitTestClick(int buttons);  // press and release
-void KitTestKey(int code, bool down);
-void KitTestTapKey(int code);  // press and release
-void KitTestPadButton(int bits, bool down);  // buttons of joypad 1 (0x10 the first)
+void KitTestMouse(int buttons, bool down, std::int64_t atMillis = KitTestInputMillis());
+void KitTestClick(int buttons, std::int64_t atMillis = KitTestInputMillis());  // press and release
+void KitTestKey(int code, bool down, std::int64_t atMillis = KitTestInputMillis());
+void KitTestTapKey(int code, std::int64_t atMillis = KitTestInputMillis());  // press and release
+// Buttons of joypad 1 (0x10 the first).
+void KitTestPadButton(int bits, bool down, std::int64_t atMillis = KitTestInputMillis());
 void KitTestCloseWindow();
+// The window losing or regaining the focus, or minimized and restored: while it is inactive,
+// PumpMessages waits and every sound pauses. Headless, each turn of that wait calls the hook,
+// then takes in what was scripted meanwhile; with nothing scripted the wait ends at once.
+void KitTestFocus(bool focused);
+void KitTestMinimize(bool minimized);
+void KitTestOnInactiveWait(std::function<void()> hook);
 
 // Called after every presented frame with the number of frames presented since StartLibrary.
 void KitTestOnPresent(std::function<void(int presented)> hook);
@@ -35,7 +56,7 @@ std::uint32_t KitTestPixel(int x, int y);
 std::uint64_t KitTestBackBufferHash();
 
 int KitTestPresentedFrames();
-std::int64_t KitTestVirtualMillis();
+std::int64_t KitTestVirtualMillis();  // the virtual clock, moved by waits, paced frames and the test
 int KitTestLiveHandles();  // images and sounds currently loaded
 const char* KitTestVideoDriver();
 
@@ -57,6 +78,9 @@ enum class KitOp {
   LoadImage, LoadCells, ReleaseImage, LoadSound, ReleaseSound,
   DrawImage, DrawImageRotated, DrawSegment, DrawCircle, DrawText,
   StartSound, StopSound,
+  // Paced frames only. With the virtual clock, its µs: for Show in x, when the frame was shown;
+  // for SlotWait in x and y, when the wait for the next frame's slot began and ended.
+  Show, SlotWait,
 };
 
 struct KitCall {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "internal.h"
 
@@ -20,6 +21,9 @@ bool IsHeadlessDriver(const char* name) {
   return name && (SDL_strcasecmp(name, "dummy") == 0 || SDL_strcasecmp(name, "offscreen") == 0);
 }
 
+// A wait looks for input at least this often.
+constexpr int kWaitStepMillis = 50;
+
 bool Inactive() { return gRuntime.minimized || gRuntime.focusLost; }
 
 void MarkClosed() {
@@ -29,7 +33,7 @@ void MarkClosed() {
   if (gRuntime.window) SDL_HideWindow(gRuntime.window);
 }
 
-void HandleEvent(const SDL_Event& e) {
+void HandleEvent(const SDL_Event& e, Arrival at) {
   switch (e.type) {
     case SDL_QUIT:
       MarkClosed();
@@ -61,17 +65,84 @@ void HandleEvent(const SDL_Event& e) {
       }
       break;
     default:
-      HandleSdlInputEvent(&e);
+      HandleSdlInputEvent(&e, at);
       break;
   }
 }
 
-void PollAll() {
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) HandleEvent(e);
+// What a look took in, kept for the next pump in the order it came.
+struct Taken {
+  SDL_Event event;
+  Arrival arrival;
+};
+std::vector<Taken> gTaken;
+
+// The kinds of event the kit acts on; the pointer is read from the system, not from motion events.
+bool Kept(Uint32 type) {
+  switch (type) {
+    case SDL_QUIT:
+    case SDL_WINDOWEVENT:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+    case SDL_JOYDEVICEADDED:
+    case SDL_JOYDEVICEREMOVED:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void HandleTaken() {
+  for (const Taken& t : gTaken) HandleEvent(t.event, t.arrival);
+  gTaken.clear();
+}
+
+void WaitForEvent(int timeoutMs) {
+  SDL_WaitEventTimeout(nullptr, timeoutMs);
+  NoteInputArrivals();
+  HandleTaken();
+}
+
+// Minimized or in the background, the game stands still until it is back, and so does its sound.
+// Headless, only scripted events can end the wait: it takes in what the test scripts meanwhile.
+void WaitWhileInactive() {
+  if (gRuntime.closed || !Inactive()) return;
+  PauseAllSound();
+  while (!gRuntime.closed && Inactive()) {
+    if (gRuntime.headless) {
+      if (gSettings.onInactiveWait) gSettings.onInactiveWait();
+      if (!HasQueuedInput()) break;
+      ApplyQueuedInput();
+    } else {
+      WaitForEvent(100);
+    }
+  }
+  ResumeAllSound();
 }
 
 }  // namespace
+
+// SDL takes in the window system's events only when asked, and dates them then; so the kit asks
+// at every frame shown and every load, keeps what came until the game pumps, and knows each
+// event came after the look before. A tap made while the game drew its loading screen without
+// pumping is thus known to be old.
+void NoteInputArrivals() {
+  const Arrival arrival{gRuntime.lastLook, ++gRuntime.looks};
+  if (gRuntime.window) {
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+      if (Kept(e.type)) gTaken.push_back({e, arrival});
+  }
+  gRuntime.lastLook = InputMillis();
+}
+
 }  // namespace kit
 
 using namespace kit;
@@ -161,6 +232,7 @@ int StartLibrary() {
   StartAudio();
   StartText();
   if (!headless) ShowBackBuffer();
+  gRuntime.lastLook = InputMillis();
   return 0;
 }
 
@@ -170,6 +242,7 @@ int EndLibrary() {
   EndAudio();
   EndText();
   ResetInput();
+  gTaken.clear();
   if (gRuntime.started) {
     CloseControllers();
     if (gRuntime.texture) SDL_DestroyTexture(gRuntime.texture);
@@ -193,15 +266,9 @@ int PumpMessages() {
   if (!gRuntime.started) return -1;
   BeginPump();
   ApplyQueuedInput();
-  PollAll();
-  // Minimized or in the background, the game stands still until it is back.
-  while (!gRuntime.headless && !gRuntime.closed && Inactive()) {
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, 100)) {
-      HandleEvent(e);
-      PollAll();
-    }
-  }
+  NoteInputArrivals();
+  HandleTaken();
+  WaitWhileInactive();
   EndPump();
   return gRuntime.closed ? -1 : 0;
 }
@@ -214,20 +281,24 @@ int WaitMilliseconds(int ms) {
     LogCall(call);
   }
   if (ms < 0) ms = 0;
-  gRuntime.virtualMillis += ms;
-  if (!gRuntime.started) return 0;
+  if (!gRuntime.started) {
+    gRuntime.virtualMicros += static_cast<std::int64_t>(ms) * 1000;
+    return 0;
+  }
   BeginPump();
   ApplyQueuedInput();
-  PollAll();
-  if (!gRuntime.headless) {
-    const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(ms);
-    for (Uint64 now = SDL_GetTicks64(); now < deadline; now = SDL_GetTicks64()) {
-      SDL_Event e;
-      if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<Uint64>(deadline - now, 50)))) {
-        HandleEvent(e);
-        PollAll();
-      }
+  NoteInputArrivals();
+  HandleTaken();
+  if (gRuntime.headless) {
+    // Virtual time, looked at as often as a window's wait looks.
+    for (int left = ms; left > 0; left -= kWaitStepMillis) {
+      gRuntime.virtualMicros += static_cast<std::int64_t>(std::min(left, kWaitStepMillis)) * 1000;
+      NoteInputArrivals();
     }
+  } else {
+    const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(ms);
+    for (Uint64 now = SDL_GetTicks64(); now < deadline; now = SDL_GetTicks64())
+      WaitForEvent(static_cast<int>(std::min<Uint64>(deadline - now, kWaitStepMillis)));
   }
   EndPump();
   return 0;

@@ -1,9 +1,20 @@
-// Input latching, the closed window, virtual time and the frame counters.
+// Input latching and old taps, the closed window, virtual time and the frame counters.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "real_game.h"
 #include "support.h"
 
 using KitInput = GameTest;
@@ -12,19 +23,24 @@ namespace {
 
 struct Device {
   const char* name;
-  std::function<void(bool)> press;  // queue a press (true) or a release (false)
-  std::function<bool()> down;      // what the game reads
+  std::function<void(bool, std::int64_t)> script;  // a press (true) or a release (false) at a time
+  std::function<bool()> down;                       // what the game reads
+  // Queues a press or release, by default at the moment of the call.
+  void press(bool isDown, std::int64_t at = KitTestInputMillis()) const { script(isDown, at); }
 };
 
 const Device kDevices[] = {
-    {"Z key", [](bool d) { KitTestKey(kKeyZ, d); }, [] { return IsKeyDown(kKeyZ) == 1; }},
-    {"Escape", [](bool d) { KitTestKey(kKeyEscape, d); }, [] { return IsKeyDown(kKeyEscape) == 1; }},
-    {"Z on the pad", [](bool d) { KitTestKey(kKeyZ, d); },
+    {"Z key", [](bool d, std::int64_t at) { KitTestKey(kKeyZ, d, at); }, [] { return IsKeyDown(kKeyZ) == 1; }},
+    {"Escape", [](bool d, std::int64_t at) { KitTestKey(kKeyEscape, d, at); },
+     [] { return IsKeyDown(kKeyEscape) == 1; }},
+    {"Z on the pad", [](bool d, std::int64_t at) { KitTestKey(kKeyZ, d, at); },
      [] { return (GetPadState(kPadOneWithKeyboard) & kPadButtonA) != 0; }},
-    {"pad button", [](bool d) { KitTestPadButton(kPadButtonA, d); },
+    {"pad button", [](bool d, std::int64_t at) { KitTestPadButton(kPadButtonA, d, at); },
      [] { return (GetPadState(kPadOneWithKeyboard) & kPadButtonA) != 0; }},
-    {"left button", [](bool d) { KitTestMouse(kMouseLeft, d); }, [] { return GetMouseButtons() == kMouseLeft; }},
-    {"right button", [](bool d) { KitTestMouse(kMouseRight, d); }, [] { return GetMouseButtons() == kMouseRight; }},
+    {"left button", [](bool d, std::int64_t at) { KitTestMouse(kMouseLeft, d, at); },
+     [] { return GetMouseButtons() == kMouseLeft; }},
+    {"right button", [](bool d, std::int64_t at) { KitTestMouse(kMouseRight, d, at); },
+     [] { return GetMouseButtons() == kMouseRight; }},
 };
 
 }  // namespace
@@ -65,6 +81,208 @@ TEST_F(KitInput, HeldUntilReleased) {
     PumpMessages();
     EXPECT_FALSE(d.down());
   }
+}
+
+// The loading screen presents frame after frame without pumping; whatever was tapped meanwhile
+// reaches the game at its first pump. Old taps are not news there, but a hold is, and so is a tap
+// within the last frame, however slow the game's own frames were.
+TEST_F(KitInput, OldTapsAreNotNewsButHoldsAndRecentTapsAre) {
+  struct Event {
+    bool down;
+    int ago;  // ms before the pump
+  };
+  struct Case {
+    const char* what;
+    std::vector<Event> events;
+    int framesShown;  // presented after the events, before the pump
+    bool counts;
+  };
+  const Case cases[] = {
+      {"a tap during the frame", {{true, 5}, {false, 4}}, 1, true},
+      {"a tap during loading: 100 ms and five frames back", {{true, 101}, {false, 100}}, 5, false},
+      {"a tap long ago, but the game has shown one frame since: its own slow frame", {{true, 101}, {false, 100}},
+       1, true},
+      {"two frames since: a frame with a damage flash", {{true, 101}, {false, 100}}, 2, true},
+      {"many frames since, but all within two frame periods", {{true, 31}, {false, 30}}, 5, true},
+      {"just over two frame periods and three frames back", {{true, 35}, {false, 34}}, 3, false},
+      {"held since long before", {{true, 1000}}, 5, true},
+      {"held long before and released long ago", {{true, 1000}, {false, 900}}, 5, false},
+      {"held long before and released just now", {{true, 1000}, {false, 3}}, 5, true},
+      {"an old tap and a fresh one", {{true, 500}, {false, 499}, {true, 3}, {false, 2}}, 5, true},
+      {"an old tap and a fresh press still held", {{true, 500}, {false, 499}, {true, 3}}, 5, true},
+  };
+  for (const Device& d : kDevices) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(d.name) + ": " + c.what);
+      const std::int64_t now = KitTestInputMillis();
+      for (const Event& e : c.events) d.press(e.down, now - e.ago);
+      for (int i = 0; i < c.framesShown; i++) PresentFrame();
+      PumpMessages();
+      EXPECT_EQ(d.down(), c.counts);
+      // Whatever the case left held is let go, and the next case starts clean.
+      d.press(false);
+      PumpMessages();
+      PumpMessages();
+      ASSERT_FALSE(d.down());
+    }
+  }
+}
+
+TEST_F(KitInput, WaitLooksForInputThroughout) {
+  // A tap just before the five-second wait of a cleared stage is old when the wait ends.
+  KitTestTapKey(kKeyZ);
+  WaitMilliseconds(5000);
+  EXPECT_EQ(IsKeyDown(kKeyZ), 0);
+  // Held through it, Z is down.
+  KitTestKey(kKeyZ, true);
+  WaitMilliseconds(5000);
+  EXPECT_EQ(IsKeyDown(kKeyZ), 1);
+}
+
+// A stage's loading screen shows one frame per timetable row and pumps nothing: what was tapped
+// while it was up is old news at the stage's first frame, but a button held through it fires
+// there, as a button held at a stage's start always does.
+TEST(KitInputLoading, TapsDuringTheLoadingScreenAreOldNewsAtTheFirstFrame) {
+  constexpr int kRows = 10;
+  struct Case {
+    const char* what;
+    int atLoadingFrame;
+    std::function<void()> input;
+    bool fires, quits;
+  };
+  const Case cases[] = {
+      {"a click and an Escape tap", 3,
+       [] {
+         KitTestClick(kMouseLeft);
+         KitTestTapKey(kKeyEscape);
+       },
+       false, false},
+      {"the button pressed and held", 3, [] { KitTestMouse(kMouseLeft, true); }, true, false},
+      {"Escape pressed and held", 3, [] { KitTestKey(kKeyEscape, true); }, false, true},
+      {"a click as the last loading frame shows", kRows, [] { KitTestClick(kMouseLeft); }, true, false},
+  };
+  TempDir dir;
+  std::string story = "story\nheader\n";
+  for (int i = 0; i < kRows; i++) story += "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n";
+  dir.Write("DATA2/story.csv", story);
+  dir.Write("MAP/test3.txt", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n");
+  ScopedChdir cd(dir.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KitTestReset();
+    KitTestUseHeadless();
+    KitTestUseVirtualPacing();  // the loading frames take their time, as in a window
+    ASSERT_EQ(StartLibrary(), 0);
+    SelectDrawTarget(kBackBuffer);
+    ResetGameState();
+    gLife = 20;
+    KitTestOnPresent([&](int presented) {
+      if (presented == c.atLoadingFrame) c.input();
+    });
+    StartStage1();
+    ASSERT_EQ(KitTestPresentedFrames(), kRows);
+    const int outcome = PlayFrame();
+    int shots = 0;
+    for (const PlayerShot& shot : gShots) shots += shot.active;
+    EXPECT_EQ(outcome, c.quits ? -1 : 0);
+    EXPECT_EQ(shots, c.fires ? 1 : 0);
+  }
+  KitTestReset();
+}
+
+// The same in a real window with real X events: the game reads its timetable from a pipe that
+// this test feeds, so the loading screen stays up, pumping nothing, for as long as the test
+// wants. A click and an Escape tap made then must neither fire nor quit at the stage's first
+// frame. The first frame spawns a target, which one shot destroys, right on the aiming point.
+TEST(KitInputRealWindow, TapsDuringTheLoadingScreenAreOldNewsAtTheFirstFrame) {
+  ASSERT_EQ(std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null"), 0)
+      << "Xvfb and xdotool are needed (make deps-test)";
+  std::signal(SIGPIPE, SIG_IGN);  // a game that ended early must fail the test, not kill it
+  constexpr std::uint32_t kLoadingBlue = 0x0000FF, kTargetGreen = 0x00FF00;
+  constexpr int kAimX = 174, kAimY = 400;  // where the player stands at a stage's start
+  const std::string kRow = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n";
+  TempDir data;
+  data.Write("DATA/load.png", PngBytes(32, 32, 0xFF000000u | kLoadingBlue));
+  data.Write("DATA/teki001.png", PngBytes(32, 32, 0xFF000000u | kTargetGreen));
+  data.Write("DATA/teki011.png", PngBytes(32, 32, 0xFF000000u | kTargetGreen));
+  data.Write("MAP/test3.txt", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n");
+  std::filesystem::create_directories(data.path() + "/DATA2");
+  const std::string story = data.path() + "/DATA2/story.csv";
+  ASSERT_EQ(mkfifo(story.c_str(), 0600), 0) << story;
+
+  // The pipe's writer: the header and two rows (two loading frames), then, once the taps are
+  // made, more rows and the target, and the end of the file.
+  std::atomic<bool> tapped = false, opened = false;
+  std::thread writer([&] {
+    int fd = -1;
+    const auto deadline = std::chrono::steady_clock::now() + kRealWindowPatience;
+    while (fd < 0 && std::chrono::steady_clock::now() < deadline) {
+      fd = open(story.c_str(), O_WRONLY | O_NONBLOCK);  // fails until the game opens it
+      if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (fd < 0) return;
+    fcntl(fd, F_SETFL, 0);
+    opened = true;
+    auto put = [&](const std::string& text) { return write(fd, text.data(), text.size()); };
+    put("story\nheader\n" + kRow + kRow);
+    while (!tapped && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int i = 0; i < 5; i++) put(kRow);
+    put("1,1,0," + std::to_string(kAimX) + "," + std::to_string(kAimY) + ",0,0,0,1,32,100000,0,0,0,0\n");
+    close(fd);
+  });
+  struct Join {
+    std::atomic<bool>& tapped;
+    std::thread& writer;
+    ~Join() {
+      tapped = true;
+      writer.join();
+    }
+  } join{tapped, writer};
+
+  RealGame game(data.path());
+  ASSERT_TRUE(game.Start()) << "no window from the game\n" << game.Report();
+  game.MoveTo(kAimX, kAimY);
+  // Polls until done, doing `act` (if any) every quarter of a second meanwhile.
+  auto waitFor = [&](const std::function<bool()>& done, const std::function<void()>& act = nullptr) {
+    const auto deadline = std::chrono::steady_clock::now() + kRealWindowPatience;
+    auto next = std::chrono::steady_clock::now();
+    while (!done() && !game.Exited() && std::chrono::steady_clock::now() < deadline) {
+      if (act && std::chrono::steady_clock::now() >= next) {
+        act();
+        next = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+  };
+  // Z leaves the title once its prompt is up.
+  ASSERT_TRUE(waitFor([&] { return game.Pixel(8, 8) == kLoadingBlue; },
+                      [&] {
+                        if (!opened) game.Xdo("key z");
+                      }))
+      << "no loading screen\n"
+      << game.Report();
+
+  // The game waits on the pipe: these reach it while it pumps nothing.
+  game.Xdo("click 1");
+  game.Xdo("key Escape");
+  tapped = true;
+
+  // The target stands at full size from its twentieth frame, unless a shot met it on its first.
+  const bool targetUp = waitFor([&] { return game.Pixel(kAimX + 12, kAimY + 12) == kTargetGreen; });
+  EXPECT_TRUE(targetUp) << "the target never stood: the old click fired or the old Escape quit\n" << game.Report();
+  EXPECT_FALSE(game.Exited()) << game.Report();
+
+  // A click now is news: the target goes.
+  if (targetUp) {
+    EXPECT_TRUE(waitFor([&] { return game.Pixel(kAimX + 12, kAimY + 12) != kTargetGreen; },
+                        [&] { game.Xdo("click 1"); }))
+        << "a fresh click did not shoot the target\n"
+        << game.Report();
+  }
+  game.Xdo("key Escape");
+  EXPECT_EQ(game.ExitStatus(kRealWindowPatience), 0) << game.Report();
 }
 
 TEST_F(KitInput, PadWithoutTheKeyboardFlagIgnoresZ) {

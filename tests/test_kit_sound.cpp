@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "support.h"
 
@@ -259,5 +260,67 @@ TEST(KitSoundSilent, WithoutASoundCardOnlyTheKitsLineIsSaid) {
   EXPECT_LE(std::count(atStart.begin(), atStart.end(), '\n'), 1) << atStart;
   if (!atStart.empty()) {
     EXPECT_EQ(atStart.rfind("velkorand: no audio device", 0), 0u) << atStart;
+  }
+}
+
+// While the window is minimized or in the background the game stands still inside PumpMessages,
+// and every sound with it: each playing channel pauses, keeps its place and still counts as
+// playing (the music control must not take a paused jingle for ended); once the window is back,
+// they play on, and a sound that was not playing stays silent.
+TEST_F(KitSound, InactiveWindowPausesEverySoundUntilItIsBack) {
+  dir.Write("MUSIC/long.wav", Wav(20000));
+  const int loop = LoadSound(Path("short.wav").c_str(), 3);
+  const int once = LoadSound(Path("long.wav").c_str(), 3);
+  const int idle = LoadSound(Path("blip.wav").c_str(), 3);
+  ASSERT_GT(loop, 0);
+  ASSERT_GT(once, 0);
+  ASSERT_GT(idle, 0);
+  StartSound(loop, kPlayLoop, 1);
+  StartSound(loop, kPlayLoop, 1);
+  StartSound(once, kPlayOnce, 1);
+  auto playing = [&] {
+    std::vector<int> channels;
+    for (int h : {loop, once})
+      for (const KitSoundBuffer& b : KitTestSoundBuffers(h))
+        if (Plays(b)) channels.push_back(b.channel);
+    return channels;
+  };
+  const std::vector<int> before = playing();
+  ASSERT_EQ(before.size(), 3u);
+
+  struct Case {
+    const char* what;
+    std::function<void()> leave;
+    std::vector<std::function<void()>> steps;  // one per turn of the wait; the last ends it
+    int pumpResult;
+  };
+  const Case cases[] = {
+      {"focus lost and regained", [] { KitTestFocus(false); }, {[] { KitTestFocus(true); }}, 0},
+      {"minimized and restored", [] { KitTestMinimize(true); }, {[] { KitTestMinimize(false); }}, 0},
+      {"minimized and unfocused: restored is not enough",
+       [] {
+         KitTestMinimize(true);
+         KitTestFocus(false);
+       },
+       {[] { KitTestMinimize(false); }, [] { KitTestFocus(true); }}, 0},
+      {"closed while in the background", [] { KitTestFocus(false); }, {[] { KitTestCloseWindow(); }}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    size_t turns = 0;
+    KitTestOnInactiveWait([&] {
+      for (int ch : before) EXPECT_EQ(Mix_Paused(ch), 1) << "channel " << ch;
+      EXPECT_EQ(IsSoundPlaying(loop), 1);
+      EXPECT_EQ(IsSoundPlaying(once), 1);
+      EXPECT_EQ(IsSoundPlaying(idle), 0);
+      if (turns < c.steps.size()) c.steps[turns]();
+      turns++;
+    });
+    c.leave();
+    EXPECT_EQ(PumpMessages(), c.pumpResult);
+    EXPECT_EQ(turns, c.steps.size()) << "the pump waited until the window was back";
+    for (int ch : before) EXPECT_EQ(Mix_Paused(ch), 0) << "channel " << ch;
+    EXPECT_EQ(playing(), before);
+    EXPECT_EQ(IsSoundPlaying(idle), 0);
   }
 }

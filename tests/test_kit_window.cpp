@@ -1,5 +1,6 @@
 // The kit in a real X window: a program on the kit runs under Xvfb and xdotool checks its
 // window and drives real key and mouse events through X, also after resizing the window.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -76,13 +77,16 @@ cursor() { want="cursor $1"; shift; "$@"; poll is lastcursor "$want"; }
 # event LINE COMMAND...: run the command, wait for one more such line from the probe
 event() { line=$1; n=$(count "$line"); shift; "$@"; poll more "$line" "$n"; }
 has_started() { grep -q '^started' "$out"; }
+# A search that meets a window as it closes fails: it is simply tried again.
+window() { wid=$(xdotool search --onlyvisible --all --pid $pid --name '^Velkorand$' 2>/dev/null | head -n1); [ -n "$wid" ]; }
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$1" >"$out" 2>"$3" &
 pid=$!
-wid=$(timeout $patience xdotool search --sync --onlyvisible --all --pid $pid --name '^Velkorand$' | head -n1)
-if [ -z "$wid" ]; then echo 'no window'; kill $pid; exit 1; fi
+wid=
 poll has_started
+poll window
+if [ -z "$wid" ]; then echo 'no window'; kill $pid; exit 1; fi
 echo "name=$(xdotool getwindowname $wid)"
 xdotool getwindowgeometry $wid
 cursor '123 45' xdotool mousemove --window $wid 123 45
@@ -130,4 +134,143 @@ wait $pid; echo "probe exit $?"
   EXPECT_EQ(LinesStartingWith(probe, "buttons"), clicks);
   EXPECT_NE(probe.find("cursor -190 -180\n"), std::string::npos);
   EXPECT_NE(probe.find("escape\n"), std::string::npos);
+
+  // Every frame went to the screen first; only then did the kit wait for the next frame's slot.
+  const std::vector<std::string> frames = LinesStartingWith(probe, "frames ");
+  ASSERT_EQ(frames.size(), 1u);
+  const std::string count = frames[0].substr(7);
+  EXPECT_NE(count, "0");
+  EXPECT_EQ(LinesStartingWith(probe, "shown before the wait"),
+            std::vector<std::string>{"shown before the wait in " + count + " of " + count + " frames"});
+}
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kBlock = kRate / 100;  // 10 ms
+constexpr int kBlocks = 200;         // the sound lasts 2 s and loops
+
+// A mono 16-bit WAV that counts in steps: block b of 10 ms holds the level 1000 + 100 b, so any
+// stretch of the mixed output tells where in the sound it comes from.
+std::string CountingWav() {
+  std::string data;
+  for (int b = 0; b < kBlocks; b++)
+    for (int i = 0; i < kBlock; i++) {
+      const int v = 1000 + 100 * b;
+      data.push_back(static_cast<char>(v & 255));
+      data.push_back(static_cast<char>(v >> 8));
+    }
+  std::string wav = "RIFF";
+  auto put = [&](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; i++) wav.push_back(static_cast<char>((v >> (8 * i)) & 255u));
+  };
+  put(36 + static_cast<std::uint32_t>(data.size()), 4);
+  wav += "WAVEfmt ";
+  put(16, 4);
+  put(1, 2);  // PCM
+  put(1, 2);  // mono
+  put(kRate, 4);
+  put(kRate * 2, 4);
+  put(2, 2);
+  put(16, 2);
+  wav += "data";
+  put(static_cast<std::uint32_t>(data.size()), 4);
+  return wav + data;
+}
+
+// The block a mixed level comes from; format conversion may take a level down by one.
+int BlockOf(int level) { return (level - 950) / 100; }
+
+}  // namespace
+
+// The kit's program loops a counting sound in a real window, with SDL's disk driver writing the
+// mixed output to a file in real time. While the window is in the background the output falls
+// silent; once it is back the sound goes on from the very sample where it stopped.
+TEST(KitWindow, SoundPausesInTheBackgroundAndGoesOnWhereItStopped) {
+  ASSERT_TRUE(OnPath("Xvfb")) << "Xvfb is needed for the real-window test (Debian package xvfb)";
+  ASSERT_TRUE(OnPath("xdotool")) << "xdotool is needed to drive the window (Debian package xdotool)";
+  TempDir dir;
+  dir.Write("count.wav", CountingWav());
+  XvfbServer server(dir.path() + "/xvfb.log");
+  ASSERT_TRUE(server.Running()) << server.Report();
+  const std::string out = dir.path() + "/probe.out", err = dir.path() + "/probe.err",
+                    audio = dir.path() + "/audio.raw";
+  // Arguments: the probe, its output file, its error file, the audio file, the sound, the seconds
+  // of patience for each step. "quiet" and "sounding" look at the last 0.3 s of output.
+  const std::string script = R"sh(set -u
+out=$2; audio=$4; patience=$6
+failed=0
+poll() {
+  [ $failed = 1 ] && return 1
+  end=$((SECONDS + patience))
+  while [ $SECONDS -lt $end ]; do "$@" && return 0; sleep 0.05; done
+  echo "timed out: $*"; failed=1
+}
+tail_bytes=$((44100 * 4 * 3 / 10))
+sounding() { [ -s "$audio" ] && tail -c $tail_bytes "$audio" | od -An -v -tx1 | grep -q '[1-9a-f]'; }
+quiet() { [ "$(stat -c %s "$audio")" -gt $tail_bytes ] && ! sounding; }
+has_started() { grep -q '^sound looping' "$out"; }
+# A search that meets a window as it closes fails: it is simply tried again.
+window() { wid=$(xdotool search --onlyvisible --all --pid $pid --name '^Velkorand$' 2>/dev/null | head -n1); [ -n "$wid" ]; }
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" "$1" "$5" >"$out" 2>"$3" &
+pid=$!
+wid=
+poll has_started
+poll window
+if [ -z "$wid" ]; then echo 'no window'; kill $pid; exit 1; fi
+root=$(xdotool search --maxdepth 0 --name '' | head -n1)
+xdotool windowfocus --sync $wid
+poll sounding && echo 'sounding'
+xdotool windowfocus $root
+poll quiet && echo 'quiet in the background'
+xdotool windowfocus --sync $wid
+poll sounding && echo 'sounding again'
+xdotool key Escape
+end=$((SECONDS + patience))
+while [ $SECONDS -lt $end ]; do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+kill $pid 2>/dev/null && echo 'probe did not end'
+wait $pid; echo "probe exit $?"
+)sh";
+  dir.Write("drive.sh", script);
+  const std::string command = server.ShellEnvironment() + "bash '" + dir.path() + "/drive.sh' '" + KIT_WINDOW_PROBE +
+                              "' '" + out + "' '" + err + "' '" + audio + "' '" + dir.path() + "/count.wav' " +
+                              std::to_string(kRealWindowPatience.count()) + " >'" + dir.path() + "/drive.out' 2>&1";
+  std::system(command.c_str());
+  const std::string drive = ReadWholeFile(dir.path() + "/drive.out");
+  SCOPED_TRACE("driver:\n" + drive + "probe:\n" + ReadWholeFile(out) + "probe stderr:\n" + ReadWholeFile(err) +
+               server.Report());
+  ASSERT_NE(drive.find("sounding again\n"), std::string::npos);
+  EXPECT_NE(drive.find("probe exit 0"), std::string::npos);
+
+  // The left channel of the output: the sound, then the quiet while the window was in the
+  // background, then the sound again.
+  const std::string raw = ReadWholeFile(audio);
+  std::vector<int> left;
+  for (size_t i = 0; i + 4 <= raw.size(); i += 4)
+    left.push_back(static_cast<std::int16_t>(static_cast<unsigned char>(raw[i]) | (static_cast<unsigned char>(raw[i + 1]) << 8)));
+  size_t first = 0;
+  while (first < left.size() && left[first] == 0) first++;  // before the sound started
+  size_t quietFrom = first;
+  while (quietFrom < left.size() && left[quietFrom] != 0) quietFrom++;
+  size_t quietTo = quietFrom;
+  while (quietTo < left.size() && left[quietTo] == 0) quietTo++;
+  ASSERT_LT(quietTo, left.size()) << "no sound after the quiet";
+  EXPECT_GE(quietTo - quietFrom, static_cast<size_t>(kRate / 5)) << "samples of quiet";
+
+  // Where the sound stopped and where it went on: the same block, the samples of it before and
+  // after the quiet adding up to one block; or the next block, from its start.
+  const int stopped = left[quietFrom - 1], resumed = left[quietTo];
+  size_t before = 0, after = 0;
+  while (before < quietFrom - first && left[quietFrom - 1 - before] == stopped) before++;
+  while (quietTo + after < left.size() && left[quietTo + after] == resumed) after++;
+  SCOPED_TRACE("stopped at level " + std::to_string(stopped) + " after " + std::to_string(before) +
+               " samples of it; went on at level " + std::to_string(resumed) + " for " + std::to_string(after));
+  if (BlockOf(resumed) == BlockOf(stopped)) {
+    EXPECT_EQ(before + after, static_cast<size_t>(kBlock));
+  } else {
+    EXPECT_EQ(BlockOf(resumed), (BlockOf(stopped) + 1) % kBlocks);
+    EXPECT_EQ(before, static_cast<size_t>(kBlock));
+  }
 }
