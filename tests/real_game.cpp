@@ -67,8 +67,7 @@ RealGame::~RealGame() {
     Xdo("key Escape");
     const auto deadline = Clock::now() + std::chrono::seconds(30);
     while (!Exited() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const int pid = std::atoi(ReadWholeFile(dir_.path() + "/pid").c_str());
-    if (!Exited() && pid > 0) kill(pid, SIGKILL);
+    Signal(SIGKILL);
   }
   session_.join();
 }
@@ -116,6 +115,11 @@ void RealGame::ReadSettled(Pixels& out) const {
     if (again == out) return;
     out.swap(again);
   }
+}
+
+bool RealGame::Signal(int signal) const {
+  const int pid = std::atoi(ReadWholeFile(dir_.path() + "/pid").c_str());
+  return pid > 0 && !Exited() && kill(pid, signal) == 0;
 }
 
 bool RealGame::Exited() const { return std::filesystem::exists(dir_.path() + "/status"); }

@@ -44,6 +44,9 @@ class RealGame {
   // A frame that two reads in a row agree on, so not one caught half written.
   void ReadSettled(Pixels& out) const;
 
+  // Sends a signal to the game; false when there is no game to send it to.
+  bool Signal(int signal) const;
+
   bool Exited() const;
   // The game's exit status once it has ended; -1000 when it does not end within `limit`.
   int ExitStatus(std::chrono::seconds limit) const;

@@ -1,14 +1,8 @@
 // Input latching and old taps, the closed window, virtual time and the frame counters.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -190,55 +184,27 @@ TEST(KitInputLoading, TapsDuringTheLoadingScreenAreOldNewsAtTheFirstFrame) {
   KitTestReset();
 }
 
-// The same in a real window with real X events: the game reads its timetable from a pipe that
-// this test feeds, so the loading screen stays up, pumping nothing, for as long as the test
-// wants. A click and an Escape tap made then must neither fire nor quit at the stage's first
-// frame. The first frame spawns a target, which one shot destroys, right on the aiming point.
+// The same in a real window with real X events: while the loading screen is up (one frame per
+// timetable row, pumping nothing), the game is stopped, a click and an Escape tap are made, and the
+// game goes on. They must neither fire nor quit at the stage's first frame. The last row spawns a
+// target, which one shot destroys, right on the aiming point.
 TEST(KitInputRealWindow, TapsDuringTheLoadingScreenAreOldNewsAtTheFirstFrame) {
   ASSERT_EQ(std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null"), 0)
       << "Xvfb and xdotool are needed (make deps-test)";
-  std::signal(SIGPIPE, SIG_IGN);  // a game that ended early must fail the test, not kill it
   constexpr std::uint32_t kLoadingBlue = 0x0000FF, kTargetGreen = 0x00FF00;
   constexpr int kAimX = 174, kAimY = 400;  // where the player stands at a stage's start
-  const std::string kRow = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n";
+  // Fifteen seconds of loading frames at 60 a second, however fast the machine: time enough to
+  // stop the game while they show.
+  constexpr int kLoadingRows = 900;
   TempDir data;
   data.Write("DATA/load.png", PngBytes(32, 32, 0xFF000000u | kLoadingBlue));
   data.Write("DATA/teki001.png", PngBytes(32, 32, 0xFF000000u | kTargetGreen));
   data.Write("DATA/teki011.png", PngBytes(32, 32, 0xFF000000u | kTargetGreen));
   data.Write("MAP/test3.txt", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n");
-  std::filesystem::create_directories(data.path() + "/DATA2");
-  const std::string story = data.path() + "/DATA2/story.csv";
-  ASSERT_EQ(mkfifo(story.c_str(), 0600), 0) << story;
-
-  // The pipe's writer: the header and two rows (two loading frames), then, once the taps are
-  // made, more rows and the target, and the end of the file.
-  std::atomic<bool> tapped = false, opened = false;
-  std::thread writer([&] {
-    int fd = -1;
-    const auto deadline = std::chrono::steady_clock::now() + kRealWindowPatience;
-    while (fd < 0 && std::chrono::steady_clock::now() < deadline) {
-      fd = open(story.c_str(), O_WRONLY | O_NONBLOCK);  // fails until the game opens it
-      if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (fd < 0) return;
-    fcntl(fd, F_SETFL, 0);
-    opened = true;
-    auto put = [&](const std::string& text) { return write(fd, text.data(), text.size()); };
-    put("story\nheader\n" + kRow + kRow);
-    while (!tapped && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    for (int i = 0; i < 5; i++) put(kRow);
-    put("1,1,0," + std::to_string(kAimX) + "," + std::to_string(kAimY) + ",0,0,0,1,32,100000,0,0,0,0\n");
-    close(fd);
-  });
-  struct Join {
-    std::atomic<bool>& tapped;
-    std::thread& writer;
-    ~Join() {
-      tapped = true;
-      writer.join();
-    }
-  } join{tapped, writer};
+  std::string story = "story\nheader\n";
+  for (int i = 0; i < kLoadingRows; i++) story += "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n";
+  story += "1,1,0," + std::to_string(kAimX) + "," + std::to_string(kAimY) + ",0,0,0,1,32,100000,0,0,0,0\n";
+  data.Write("DATA2/story.csv", story);
 
   RealGame game(data.path());
   ASSERT_TRUE(game.Start()) << "no window from the game\n" << game.Report();
@@ -257,17 +223,21 @@ TEST(KitInputRealWindow, TapsDuringTheLoadingScreenAreOldNewsAtTheFirstFrame) {
     return done();
   };
   // Z leaves the title once its prompt is up.
-  ASSERT_TRUE(waitFor([&] { return game.Pixel(8, 8) == kLoadingBlue; },
+  bool loading = false;
+  ASSERT_TRUE(waitFor([&] { return loading = game.Pixel(8, 8) == kLoadingBlue; },
                       [&] {
-                        if (!opened) game.Xdo("key z");
+                        if (!loading) game.Xdo("key z");
                       }))
       << "no loading screen\n"
       << game.Report();
 
-  // The game waits on the pipe: these reach it while it pumps nothing.
+  // Stopped, the game reads nothing: the taps wait for it, as they would behind a loading frame.
+  ASSERT_TRUE(game.Signal(SIGSTOP)) << game.Report();
+  const bool stillLoading = game.Pixel(8, 8) == kLoadingBlue;
   game.Xdo("click 1");
   game.Xdo("key Escape");
-  tapped = true;
+  ASSERT_TRUE(game.Signal(SIGCONT)) << game.Report();
+  ASSERT_TRUE(stillLoading) << "the loading screen was over before the game could be stopped\n" << game.Report();
 
   // The target stands at full size from its twentieth frame, unless a shot met it on its first.
   const bool targetUp = waitFor([&] { return game.Pixel(kAimX + 12, kAimY + 12) == kTargetGreen; });
