@@ -72,10 +72,31 @@ class InFolderOf {
   char previous_[4096];
 };
 
+// The kit names every picture it leaves out on stderr; here that is every loading picture, by
+// design, so those lines are dropped while the benchmark runs.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(dup(2)) {
+    std::fflush(stderr);
+    if (std::FILE* null = std::fopen("/dev/null", "w")) {
+      dup2(fileno(null), 2);
+      std::fclose(null);
+    }
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ >= 0) dup2(saved_, 2), close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
 void BM_StoryReader(benchmark::State& state) {
   StartHeadlessKit();
   const std::string& path = StoryFilePath();
   InFolderOf folder(path);
+  QuietStderr quiet;
   gStageNumber = 1;
   long frames = 0;
   gSkipClear = true;
@@ -95,6 +116,7 @@ BENCHMARK(BM_StoryReader)->Unit(benchmark::kMillisecond);
 void BM_StoryLoadingFrames(benchmark::State& state) {
   StartHeadlessKit();
   InFolderOf folder(StoryFilePath());
+  QuietStderr quiet;
   const int picture = LoadImageFile("DATA\\load.png", 0);  // -1 here, as in the reader
   for (auto _ : state) {
     for (int r = 0; r < kRows; r++) {
