@@ -141,6 +141,16 @@ void GameTest::SetUp() {
 
 void GameTest::TearDown() { KitTestReset(); }
 
+void DataTest::SetUp() {
+  GameTest::SetUp();
+  chdir_ = std::make_unique<ScopedChdir>(DataDir());
+}
+
+void DataTest::TearDown() {
+  chdir_.reset();
+  GameTest::TearDown();
+}
+
 namespace {
 void PutLE(std::string& out, std::uint32_t v, int bytes) {
   for (int i = 0; i < bytes; i++) out.push_back(static_cast<char>((v >> (8 * i)) & 255u));

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,18 +35,7 @@ struct Box {
   }
 };
 
-class Art : public GameTest {
- protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    chdir_ = std::make_unique<ScopedChdir>(DataDir());
-  }
-  void TearDown() override {
-    chdir_.reset();
-    GameTest::TearDown();
-  }
-  std::unique_ptr<ScopedChdir> chdir_;
-};
+using Art = DataTest;
 
 int LiveBullets() {
   int live = 0;

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <set>
 #include <string>
 
@@ -93,18 +92,7 @@ struct StageFiles {
 const StageFiles kStages[] = {
     {"DATA2/story.csv", "MAP/test3.txt"}, {"DATA2/story.csv", "MAP/test2.txt"}, {"DATA/story.csv", "MAP/test.txt"}};
 
-class Content : public GameTest {
- protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    chdir_ = std::make_unique<ScopedChdir>(DataDir());
-  }
-  void TearDown() override {
-    chdir_.reset();
-    GameTest::TearDown();
-  }
-  std::unique_ptr<ScopedChdir> chdir_;
-};
+using Content = DataTest;
 
 TEST_F(Content, EveryImageExistsAndLoads) {
   for (const ImageFile& f : kImages) {

@@ -23,6 +23,25 @@ std::vector<std::string> LinesStartingWith(const std::string& text, const std::s
   return out;
 }
 
+// Shell pieces of the drivers. poll COMMAND...: up to $patience s for the command to succeed;
+// after one time-out, no more waiting.
+constexpr const char* kPoll = R"sh(failed=0
+poll() {
+  [ $failed = 1 ] && return 1
+  end=$((SECONDS + patience))
+  while [ $SECONDS -lt $end ]; do "$@" && return 0; sleep 0.05; done
+  echo "timed out: $*"; failed=1
+}
+)sh";
+
+// Escape ends the probe; the driver says how it ended.
+constexpr const char* kEscapeAndWait = R"sh(xdotool key Escape
+end=$((SECONDS + patience))
+while [ $SECONDS -lt $end ]; do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+kill $pid 2>/dev/null && echo 'probe did not end'
+wait $pid; echo "probe exit $?"
+)sh";
+
 // A click at a point of the resized window and where the kit must place it on the 800 x 512 screen.
 struct Click {
   int windowW, windowH, mouseX, mouseY, screenX, screenY;
@@ -62,15 +81,7 @@ out=$2
 patience=$4
 count() { grep -cxF "$1" "$out"; }
 lastcursor() { grep '^cursor ' "$out" | tail -n1; }
-# poll COMMAND...: up to $patience s for the command to succeed; after one time-out, no more waiting
-failed=0
-poll() {
-  [ $failed = 1 ] && return 1
-  end=$((SECONDS + patience))
-  while [ $SECONDS -lt $end ]; do "$@" && return 0; sleep 0.05; done
-  echo "timed out: $*"; failed=1
-}
-is() { [ "$($1)" = "$2" ]; }
+)sh" << kPoll << R"sh(is() { [ "$($1)" = "$2" ]; }
 more() { [ "$(count "$1")" -gt "$2" ]; }
 # cursor X_Y COMMAND...: run the command, wait until the probe reads the cursor there
 cursor() { want="cursor $1"; shift; "$@"; poll is lastcursor "$want"; }
@@ -104,12 +115,7 @@ xdotool windowmove $wid 0 0  # room on the 1024 x 768 screen for the larger size
 xdotool windowmove $wid 200 200
 cursor '-190 -180' xdotool mousemove 10 20
 cursor '400 256' xdotool mousemove --window $wid 400 256
-xdotool key Escape
-end=$((SECONDS + patience))
-while [ $SECONDS -lt $end ]; do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-kill $pid 2>/dev/null && echo 'probe did not end'
-wait $pid; echo "probe exit $?"
-)sh";
+)sh" << kEscapeAndWait;
   dir.Write("drive.sh", script.str());
 
   const std::string command = server.ShellEnvironment() + "bash '" + dir.path() + "/drive.sh' '" + KIT_WINDOW_PROBE +
@@ -199,14 +205,7 @@ TEST(KitWindow, SoundPausesInTheBackgroundAndGoesOnWhereItStopped) {
   // of patience for each step. "quiet" and "sounding" look at the last 0.3 s of output.
   const std::string script = R"sh(set -u
 out=$2; audio=$4; patience=$6
-failed=0
-poll() {
-  [ $failed = 1 ] && return 1
-  end=$((SECONDS + patience))
-  while [ $SECONDS -lt $end ]; do "$@" && return 0; sleep 0.05; done
-  echo "timed out: $*"; failed=1
-}
-tail_bytes=$((44100 * 4 * 3 / 10))
+)sh" + std::string(kPoll) + R"sh(tail_bytes=$((44100 * 4 * 3 / 10))
 sounding() { [ -s "$audio" ] && tail -c $tail_bytes "$audio" | od -An -v -tx1 | grep -q '[1-9a-f]'; }
 quiet() { [ "$(stat -c %s "$audio")" -gt $tail_bytes ] && ! sounding; }
 has_started() { grep -q '^sound looping' "$out"; }
@@ -227,12 +226,7 @@ xdotool windowfocus $root
 poll quiet && echo 'quiet in the background'
 xdotool windowfocus --sync $wid
 poll sounding && echo 'sounding again'
-xdotool key Escape
-end=$((SECONDS + patience))
-while [ $SECONDS -lt $end ]; do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-kill $pid 2>/dev/null && echo 'probe did not end'
-wait $pid; echo "probe exit $?"
-)sh";
+)sh" + std::string(kEscapeAndWait);
   dir.Write("drive.sh", script);
   const std::string command = server.ShellEnvironment() + "bash '" + dir.path() + "/drive.sh' '" + KIT_WINDOW_PROBE +
                               "' '" + out + "' '" + err + "' '" + audio + "' '" + dir.path() + "/count.wav' " +
