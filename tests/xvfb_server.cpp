@@ -10,10 +10,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <thread>
 #include <vector>
-
-#include "support.h"
 
 extern char** environ;
 
@@ -90,5 +90,7 @@ std::string XvfbServer::ShellEnvironment() const { return "env -u XAUTHORITY DIS
 
 std::string XvfbServer::Report() const {
   std::string report = failure_.empty() ? "" : failure_ + "\n";
-  return report + "Xvfb's output:\n" + ReadWholeFile(logPath_);
+  // Read here rather than with the tests' helpers: the latency tool starts its server with this too.
+  std::ifstream log(logPath_, std::ios::binary);
+  return report + "Xvfb's output:\n" + std::string(std::istreambuf_iterator<char>(log), {});
 }

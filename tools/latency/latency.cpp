@@ -10,7 +10,6 @@
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -31,6 +30,7 @@
 #include <vector>
 
 #include "xvfb_screen.h"
+#include "xvfb_server.h"
 
 extern char** environ;
 
@@ -50,7 +50,7 @@ constexpr int kMarkX = 2, kMarkY = 2;
 
 double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-pid_t Spawn(const std::vector<std::string>& args, const std::string& logPath, int keepFd = -1) {
+pid_t Spawn(const std::vector<std::string>& args, const std::string& logPath) {
   std::vector<char*> argv;
   std::vector<std::string> copy(args);
   for (std::string& a : copy) argv.push_back(a.data());
@@ -59,27 +59,10 @@ pid_t Spawn(const std::vector<std::string>& args, const std::string& logPath, in
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  if (keepFd >= 0) fcntl(keepFd, F_SETFD, 0);
   pid_t pid = -1;
   if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   return pid;
-}
-
-// Xvfb chooses a free display and writes its number once it accepts connections.
-std::string StartXvfb(const std::string& dir, pid_t& pid) {
-  int ready[2];
-  if (pipe2(ready, O_CLOEXEC) != 0) return "";
-  pid = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-               "-fbdir", dir + "/fb"},
-              dir + "/xvfb.log", ready[1]);
-  close(ready[1]);
-  std::string number;
-  char c = 0;
-  pollfd p{ready[0], POLLIN, 0};
-  while (pid > 0 && poll(&p, 1, 60000) > 0 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
-  close(ready[0]);
-  return c == '\n' ? ":" + number : "";
 }
 
 std::string Run(const std::string& command) {
@@ -165,12 +148,12 @@ int Measure(const std::string& game, int clicks, const std::string& dir) {
   Write(dir + "/data/MAP/test3.txt", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n");
   std::filesystem::create_directories(dir + "/fb");
 
-  pid_t xvfb = -1;
-  const std::string display = StartXvfb(dir, xvfb);
-  if (display.empty()) {
-    std::fprintf(stderr, "Xvfb did not start (Debian package xvfb); its output is in %s/xvfb.log\n", dir.c_str());
+  const XvfbServer xvfb(dir + "/xvfb.log", dir + "/fb");
+  if (!xvfb.Running()) {
+    std::fprintf(stderr, "%s", xvfb.Report().c_str());
     return 1;
   }
+  const std::string display = xvfb.Display();
   setenv("DISPLAY", display.c_str(), 1);
   unsetenv("XAUTHORITY");
   unsetenv("SDL_VIDEODRIVER");
@@ -186,7 +169,7 @@ int Measure(const std::string& game, int clicks, const std::string& dir) {
   Display* x = XOpenDisplay(display.c_str());
   void* xtst = dlopen("libXtst.so.6", RTLD_LAZY | RTLD_LOCAL);
   auto fakeButton = xtst ? reinterpret_cast<XTestFakeButtonEventFn>(dlsym(xtst, "XTestFakeButtonEvent")) : nullptr;
-  std::string window = Run("timeout 60 xdotool search --sync --name '^Velkorand$' | head -n1");
+  std::string window = Run("timeout 60 xdotool search --sync --onlyvisible --name '^Velkorand$' | head -n1");
   window.erase(std::remove(window.begin(), window.end(), '\n'), window.end());
   const std::string geometry = Run("xdotool getwindowgeometry --shell " + window);
   ScreenFile screen;
@@ -261,8 +244,6 @@ int Measure(const std::string& game, int clicks, const std::string& dir) {
     kill(gamePid, SIGKILL);
     waitpid(gamePid, nullptr, 0);
   }
-  kill(xvfb, SIGTERM);
-  waitpid(xvfb, nullptr, 0);
   return status;
 }
 
