@@ -254,10 +254,10 @@ std::string BmpBytes(int width, int height, const std::vector<std::uint32_t>& pi
   return out;
 }
 
-std::string WavBytes(int milliseconds, int rate, int periodSamples, int amplitude) {
-  const std::uint32_t samples = static_cast<std::uint32_t>(static_cast<long long>(rate) * milliseconds / 1000);
+std::string WavBytes(int rate, const std::vector<std::int16_t>& samples) {
+  const std::uint32_t bytes = static_cast<std::uint32_t>(samples.size()) * 2;
   std::string out = "RIFF";
-  PutLE(out, 36 + samples * 2, 4);
+  PutLE(out, 36 + bytes, 4);
   out += "WAVEfmt ";
   PutLE(out, 16, 4);
   PutLE(out, 1, 2);  // PCM
@@ -267,10 +267,16 @@ std::string WavBytes(int milliseconds, int rate, int periodSamples, int amplitud
   PutLE(out, 2, 2);
   PutLE(out, 16, 2);
   out += "data";
-  PutLE(out, samples * 2, 4);
-  for (std::uint32_t i = 0; i < samples; i++) {
-    const bool high = periodSamples > 0 && static_cast<int>(i % periodSamples) < periodSamples / 2;
-    PutLE(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(high ? amplitude : -amplitude)), 2);
-  }
+  PutLE(out, bytes, 4);
+  for (const std::int16_t v : samples) PutLE(out, static_cast<std::uint16_t>(v), 2);
   return out;
+}
+
+std::string WavBytes(int milliseconds, int rate, int periodSamples, int amplitude) {
+  std::vector<std::int16_t> samples(static_cast<size_t>(static_cast<long long>(rate) * milliseconds / 1000));
+  for (size_t i = 0; i < samples.size(); i++) {
+    const bool high = periodSamples > 0 && static_cast<int>(i % periodSamples) < periodSamples / 2;
+    samples[i] = static_cast<std::int16_t>(high ? amplitude : -amplitude);
+  }
+  return WavBytes(rate, samples);
 }

@@ -60,12 +60,14 @@ std::string ReadWholeFile(const std::string& path);
 
 // Small asset files made in memory, to be written with TempDir::Write: a PNG (argb, 8 bits per
 // channel) and a 24-bit BMP (rgb), solid or from pixels given row by row from the top; and a
-// 16-bit mono WAV, silent or a square wave of the given period (in samples) and amplitude.
+// 16-bit mono WAV, silent or a square wave of the given period (in samples) and amplitude, or
+// from samples given in order.
 std::string PngBytes(int width, int height, std::uint32_t argb);
 std::string PngBytes(int width, int height, const std::vector<std::uint32_t>& pixels);
 std::string BmpBytes(int width, int height, std::uint32_t rgb);
 std::string BmpBytes(int width, int height, const std::vector<std::uint32_t>& pixels);
 std::string WavBytes(int milliseconds, int rate = 22050, int periodSamples = 0, int amplitude = 0);
+std::string WavBytes(int rate, const std::vector<std::int16_t>& samples);
 
 // The calls of one kind in the kit's call log.
 std::vector<KitCall> CallsOf(KitOp op);

@@ -24,14 +24,16 @@ std::vector<std::string> LinesStartingWith(const std::string& text, const std::s
 }
 
 // Shell pieces of the drivers. poll COMMAND...: up to $patience s for the command to succeed;
-// after one time-out, no more waiting.
-constexpr const char* kPoll = R"sh(failed=0
+// after one time-out, no more waiting. window: finds the probe's window, as $wid.
+constexpr const char* kDriverFunctions = R"sh(failed=0
 poll() {
   [ $failed = 1 ] && return 1
   end=$((SECONDS + patience))
   while [ $SECONDS -lt $end ]; do "$@" && return 0; sleep 0.05; done
   echo "timed out: $*"; failed=1
 }
+# A search that meets a window as it closes fails: it is simply tried again.
+window() { wid=$(xdotool search --onlyvisible --all --pid $pid --name '^Velkorand$' 2>/dev/null | head -n1); [ -n "$wid" ]; }
 )sh";
 
 // Escape ends the probe; the driver says how it ended.
@@ -81,15 +83,13 @@ out=$2
 patience=$4
 count() { grep -cxF "$1" "$out"; }
 lastcursor() { grep '^cursor ' "$out" | tail -n1; }
-)sh" << kPoll << R"sh(is() { [ "$($1)" = "$2" ]; }
+)sh" << kDriverFunctions << R"sh(is() { [ "$($1)" = "$2" ]; }
 more() { [ "$(count "$1")" -gt "$2" ]; }
 # cursor X_Y COMMAND...: run the command, wait until the probe reads the cursor there
 cursor() { want="cursor $1"; shift; "$@"; poll is lastcursor "$want"; }
 # event LINE COMMAND...: run the command, wait for one more such line from the probe
 event() { line=$1; n=$(count "$line"); shift; "$@"; poll more "$line" "$n"; }
 has_started() { grep -q '^started' "$out"; }
-# A search that meets a window as it closes fails: it is simply tried again.
-window() { wid=$(xdotool search --onlyvisible --all --pid $pid --name '^Velkorand$' 2>/dev/null | head -n1); [ -n "$wid" ]; }
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$1" >"$out" 2>"$3" &
@@ -159,29 +159,9 @@ constexpr int kBlocks = 200;         // the sound lasts 2 s and loops
 // A mono 16-bit WAV that counts in steps: block b of 10 ms holds the level 1000 + 100 b, so any
 // stretch of the mixed output tells where in the sound it comes from.
 std::string CountingWav() {
-  std::string data;
-  for (int b = 0; b < kBlocks; b++)
-    for (int i = 0; i < kBlock; i++) {
-      const int v = 1000 + 100 * b;
-      data.push_back(static_cast<char>(v & 255));
-      data.push_back(static_cast<char>(v >> 8));
-    }
-  std::string wav = "RIFF";
-  auto put = [&](std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; i++) wav.push_back(static_cast<char>((v >> (8 * i)) & 255u));
-  };
-  put(36 + static_cast<std::uint32_t>(data.size()), 4);
-  wav += "WAVEfmt ";
-  put(16, 4);
-  put(1, 2);  // PCM
-  put(1, 2);  // mono
-  put(kRate, 4);
-  put(kRate * 2, 4);
-  put(2, 2);
-  put(16, 2);
-  wav += "data";
-  put(static_cast<std::uint32_t>(data.size()), 4);
-  return wav + data;
+  std::vector<std::int16_t> samples;
+  for (int b = 0; b < kBlocks; b++) samples.insert(samples.end(), kBlock, static_cast<std::int16_t>(1000 + 100 * b));
+  return WavBytes(kRate, samples);
 }
 
 // The block a mixed level comes from; format conversion may take a level down by one.
@@ -205,12 +185,10 @@ TEST(KitWindow, SoundPausesInTheBackgroundAndGoesOnWhereItStopped) {
   // of patience for each step. "quiet" and "sounding" look at the last 0.3 s of output.
   const std::string script = R"sh(set -u
 out=$2; audio=$4; patience=$6
-)sh" + std::string(kPoll) + R"sh(tail_bytes=$((44100 * 4 * 3 / 10))
+)sh" + std::string(kDriverFunctions) + R"sh(tail_bytes=$((44100 * 4 * 3 / 10))
 sounding() { [ -s "$audio" ] && tail -c $tail_bytes "$audio" | od -An -v -tx1 | grep -q '[1-9a-f]'; }
 quiet() { [ "$(stat -c %s "$audio")" -gt $tail_bytes ] && ! sounding; }
 has_started() { grep -q '^sound looping' "$out"; }
-# A search that meets a window as it closes fails: it is simply tried again.
-window() { wid=$(xdotool search --onlyvisible --all --pid $pid --name '^Velkorand$' 2>/dev/null | head -n1); [ -n "$wid" ]; }
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" "$1" "$5" >"$out" 2>"$3" &
