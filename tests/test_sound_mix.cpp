@@ -1,5 +1,5 @@
 // The shipped sounds as the game's mixer plays them: loaded into the kit's open mixer (44.1 kHz
-// stereo S16) and mixed offline with SDL's own mixing routine at full volume, as the mixer does.
+// stereo S16) and added up offline sample by sample, as the mixer adds its channels at full volume.
 // The loudest moment the game can make stays below full scale over every music, and a shot and
 // a hit stand out of every music.
 #include <SDL.h>
@@ -7,11 +7,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "../tools/mixmeter/loudness.h"
+#include "../tools/mixmeter/volleys.h"
 #include "support.h"
 
 namespace {
@@ -29,18 +29,10 @@ Samples Load(const char* name) {
   return pcm;
 }
 
-// Adds a sound into the mix from the given stereo frame on, at full volume, the way the mixer
-// adds every playing channel into its output (and clamps there).
-void MixIn(Samples& mix, const Samples& sound, size_t frame) {
-  const size_t at = 2 * frame;
-  if (at >= mix.size()) return;
-  const size_t count = std::min(sound.size(), mix.size() - at);
-  SDL_MixAudioFormat(reinterpret_cast<Uint8*>(mix.data() + at), reinterpret_cast<const Uint8*>(sound.data()),
-                     AUDIO_S16SYS, static_cast<Uint32>(count * 2), MIX_MAX_VOLUME);
-}
-
-size_t IndexOfMax(const Samples& s) { return static_cast<size_t>(std::max_element(s.begin(), s.end()) - s.begin()); }
-size_t IndexOfMin(const Samples& s) { return static_cast<size_t>(std::min_element(s.begin(), s.end()) - s.begin()); }
+template <class V>
+size_t IndexOfMax(const V& s) { return static_cast<size_t>(std::max_element(s.begin(), s.end()) - s.begin()); }
+template <class V>
+size_t IndexOfMin(const V& s) { return static_cast<size_t>(std::min_element(s.begin(), s.end()) - s.begin()); }
 
 class SoundMix : public GameTest {
  protected:
@@ -65,12 +57,9 @@ const char* const kMusics[] = {"start.mp3", "normal.mp3", "item.wav"};
 
 }  // namespace
 
-// Three shots close together, any of them hitting, with up to three plays of the hit sound at
-// once (the kit gives each sound three play buffers; a kill plays the hit twice in one frame, a
-// shot over two enemies three times). Shots come at most every other frame, or every third in
-// automatic fire, and a start waits for the mixer's next buffer of 1024 frames, so two shots lie
-// 1024 to 3072 frames of 44.1 kHz apart. A music is a loop heard from anywhere: its loudest
-// sample can fall on the effects' loudest, so each is put exactly there, with either sign.
+// Every volley of effects the game can make (see volleys.h). A music is a loop heard from
+// anywhere: its loudest sample can fall on the effects' loudest, so each is put exactly there,
+// with either sign.
 TEST_F(SoundMix, TheLoudestMomentStaysBelowFullScale) {
   struct Music {
     const char* name;
@@ -87,40 +76,27 @@ TEST_F(SoundMix, TheLoudestMomentStaysBelowFullScale) {
     musics.push_back({name, std::move(pcm), highest, lowest, 0, ""});
   }
 
-  const size_t gaps[] = {1024, 1470, 2048, 2205, 3072};
-  for (size_t g1 : gaps)
-    for (size_t g2 : gaps)
-      for (int h0 = 0; h0 <= 3; h0++)
-        for (int h1 = 0; h0 + h1 <= 3; h1++)
-          for (int h2 = 0; h0 + h1 + h2 <= 3; h2++) {
-            const size_t at[3] = {0, g1, g1 + g2};
-            const int hits[3] = {h0, h1, h2};
-            Samples effects(2 * at[2] + std::max(shot_.size(), hit_.size()), 0);
-            for (int k = 0; k < 3; k++) {
-              MixIn(effects, shot_, at[k]);
-              for (int h = 0; h < hits[k]; h++) MixIn(effects, hit_, at[k]);
-            }
-            // The sounds are mono, so both channels of a frame hold the same value.
-            const size_t effectsHighest = IndexOfMax(effects) / 2, effectsLowest = IndexOfMin(effects) / 2;
-            for (Music& m : musics) {
-              const size_t frames = m.pcm.size() / 2;
-              for (const bool up : {true, false}) {
-                // The music from the frame that puts its peak on the effects' peak, round the loop.
-                const size_t start = (frames + (up ? m.highest : m.lowest) % frames -
-                                      (up ? effectsHighest : effectsLowest) % frames) % frames;
-                Samples mix(effects.size(), 0);
-                for (size_t i = 0; i < mix.size(); i++) mix[i] = m.pcm[(2 * start + i) % m.pcm.size()];
-                MixIn(mix, effects, 0);
-                const int top = up ? *std::max_element(mix.begin(), mix.end()) : -*std::min_element(mix.begin(), mix.end());
-                if (top > m.worst) {
-                  m.worst = top;
-                  char text[120];
-                  std::snprintf(text, sizeof text, "shots %zu and %zu frames apart, hits %d %d %d", g1, g2, h0, h1, h2);
-                  m.worstVolley = text;
-                }
-              }
-            }
-          }
+  volleys::ForEach(shot_, hit_, [&](const volleys::Volley& volley, const std::vector<int>& effects) {
+    // The sounds are mono, so both channels of a frame hold the same value.
+    const size_t effectsHighest = IndexOfMax(effects) / 2, effectsLowest = IndexOfMin(effects) / 2;
+    for (Music& m : musics) {
+      const size_t frames = m.pcm.size() / 2;
+      for (const bool up : {true, false}) {
+        // The music from the frame that puts its peak on the effects' peak, round the loop.
+        const size_t start =
+            (frames + (up ? m.highest : m.lowest) % frames - (up ? effectsHighest : effectsLowest) % frames) % frames;
+        int top = 0;
+        for (size_t i = 0; i < effects.size(); i++) {
+          const int sample = m.pcm[(2 * start + i) % m.pcm.size()] + effects[i];
+          top = std::max(top, up ? sample : -sample);
+        }
+        if (top > m.worst) {
+          m.worst = top;
+          m.worstVolley = volley.Describe();
+        }
+      }
+    }
+  });
   // 32767 is where the mixer clamps; a little room is left below it for another decoder's or
   // resampler's overshoot.
   for (const Music& m : musics)

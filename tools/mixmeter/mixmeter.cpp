@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "loudness.h"
+#include "volleys.h"
 
 namespace {
 
@@ -65,34 +66,18 @@ PeakPair Peaks(const std::vector<int>& mix) {
   return p;
 }
 
-// The loudest moment the game can make over a music: three shots close together (one every
-// other frame at the fastest clicking, every third frame in automatic fire, starts falling on
-// the mixer's 1024-frame buffers), the last of them hitting, up to three plays of the hit sound
-// at once (a kill plays it twice in one frame). The music is a loop that can be anywhere, so
-// its own peak can fall on the effects' peak: the worst is the two peaks added.
+// The loudest of the game's volleys of effects. A music is a loop that can be anywhere, so its
+// own peak can fall on the effects' peak: the worst is the two peaks added.
 int WorstEffects(const Samples& shot, const Samples& hit, std::string& how) {
-  const int gaps[] = {1024, 1470, 2048, 2205, 3072};  // in frames of 44.1 kHz
   int worst = 0;
-  for (int g1 : gaps)
-    for (int g2 : gaps)
-      for (int h0 = 0; h0 <= 3; h0++)
-        for (int h1 = 0; h0 + h1 <= 3; h1++)
-          for (int h2 = 0; h0 + h1 + h2 <= 3; h2++) {
-            const int at[3] = {0, g1, g1 + g2}, hits[3] = {h0, h1, h2};
-            std::vector<int> mix(2 * static_cast<size_t>(g1 + g2) + std::max(shot.size(), hit.size()), 0);
-            for (int k = 0; k < 3; k++) {
-              for (size_t i = 0; i < shot.size(); i++) mix[2 * static_cast<size_t>(at[k]) + i] += shot[i];
-              for (size_t i = 0; i < hit.size(); i++) mix[2 * static_cast<size_t>(at[k]) + i] += hits[k] * hit[i];
-            }
-            const PeakPair p = Peaks(mix);
-            const int peak = std::max(p.up, p.down);
-            if (peak > worst) {
-              worst = peak;
-              char text[120];
-              std::snprintf(text, sizeof text, "shots %d and %d frames apart, hits %d %d %d", g1, g2, h0, h1, h2);
-              how = text;
-            }
-          }
+  volleys::ForEach(shot, hit, [&](const volleys::Volley& volley, const std::vector<int>& mix) {
+    const PeakPair p = Peaks(mix);
+    const int peak = std::max(p.up, p.down);
+    if (peak > worst) {
+      worst = peak;
+      how = volley.Describe();
+    }
+  });
   return worst;
 }
 
