@@ -101,8 +101,13 @@ int OpenReadFile(const char* path, int) {
   }
   for (int i = 0; i < kMaxOpenFiles; i++) {
     if (gFiles[i].file) continue;
+    // The file is being loaded until it is closed.
+    LoadBegins(path);
     FILE* f = OpenFile(MapPath(path), "rb");
-    if (!f) return 0;
+    if (!f) {
+      LoadEnds();
+      return 0;
+    }
     gFiles[i].file = f;
     gFiles[i].ended = false;
     return i + 1;
@@ -113,6 +118,8 @@ int OpenReadFile(const char* path, int) {
 
 std::FILE* OpenRegularFile(const char* path, const char* mode) {
   if (!path || !mode) return Refuse("no file name");
+  // The kit does not see such a file closed: its load ends with the opening.
+  const Loading loading(path);
   return OpenFile(path, mode);
 }
 
@@ -134,6 +141,7 @@ int CloseReadFile(int handle) {
   if (handle <= 0 || handle > kMaxOpenFiles || !gFiles[handle - 1].file) return -1;
   std::fclose(gFiles[handle - 1].file);
   gFiles[handle - 1] = ReadFile{};
+  LoadEnds();
   return 0;
 }
 

@@ -118,7 +118,8 @@ int PresentFrame() {
     LogPacing(KitOp::Show, ClockNow(), 0);
     WaitForNextSlot();
   }
-  // Every frame shown is a look for input, whether the game pumps next or not.
+  // Every frame shown takes in what the window system has, so that a long loading screen, which
+  // pumps nothing, still answers it.
   NoteInputArrivals();
   gRuntime.presented++;
   if (gSettings.onPresent) gSettings.onPresent(gRuntime.presented);

@@ -226,7 +226,7 @@ void ReleaseAllImages() { gImages.Clear(); }
 using namespace kit;
 
 int LoadImageFile(const char* path, int) {
-  NoteInputArrivals();  // loads take a while: what comes meanwhile is dated by them
+  const Loading loading(path);
   int handle = -1;
   Image image;
   std::string why;
@@ -246,7 +246,7 @@ int LoadImageFile(const char* path, int) {
 
 int LoadImageCells(const char* path, int total, int across, int down, int cellWidth, int cellHeight,
                    int* handles, int) {
-  NoteInputArrivals();  // loads take a while: what comes meanwhile is dated by them
+  const Loading loading(path);
   (void)down;  // cells are placed by `across` alone
   int result = -1;
   Image sheet;

@@ -1,7 +1,8 @@
 // Keyboard, mouse and joypad, latched from events: a press seen during a pump reads as down
-// until the next pump, even if it was released again before the pump ended. But a tap that was
-// over well before the pump read it (the game drew its loading screen without pumping) is old
-// news and does not count; a key or button still held always does.
+// until the next pump, even if it was released again before the pump ended, however long the
+// game's frames took. But a press made while the game loaded (a stage's start: its loading screen,
+// pictures, sounds and files, when it reads no input) is stale by the time it can be read and
+// does not count; a key or button still held always does.
 #include <SDL.h>
 
 #include <cmath>
@@ -17,32 +18,20 @@ constexpr int kKeyCount = 256;
 constexpr int kMouseButtonCount = 3;
 constexpr int kPadButtonCount = 12;
 
-// A tap is old news once it lies more than two frame periods back and the kit has looked for
-// input three times since: two frames shown and the pump, or a frame that presented a damage
-// flash in its middle. Counting looks as well keeps a busy machine's slow frames from ageing a
-// tap that came within the last frame.
-constexpr std::int32_t kTapMemoryMillis = 2 * 1000 / 60;
-constexpr std::int32_t kTapMemoryLooks = 3;
-
-bool OldNews(Arrival arrival, std::uint32_t now, std::uint32_t look) {
-  return static_cast<std::int32_t>(look - arrival.look) >= kTapMemoryLooks &&
-         static_cast<std::int32_t>(now - arrival.earliest) > kTapMemoryMillis;
-}
+// Events are applied at the pump (or during a wait, which pumps throughout); a load that ended
+// after an event was taken in lies between it and the game.
+bool Stale(Arrival at) { return at.loadsEnded != gRuntime.loadsEnded; }
 
 struct Control {
   bool down = false;     // as the events so far leave it
-  bool pressed = false;  // pressed during this pump
-  Arrival released{};
+  bool pressed = false;  // pressed since the pump began, and not while the game loaded
   bool latched = false;  // what the game reads until the next pump
 
   void Set(bool isDown, Arrival at) {
-    if (isDown)
-      pressed = true;
-    else if (down)
-      released = at;
+    if (isDown && !Stale(at)) pressed = true;
     down = isDown;
   }
-  void Latch(std::uint32_t now, std::uint32_t look) { latched = down || (pressed && !OldNews(released, now, look)); }
+  void Latch() { latched = down || pressed; }
 };
 
 Control gKeys[kKeyCount];
@@ -62,10 +51,6 @@ struct ScriptedEvent {
   Arrival at;
 };
 std::vector<ScriptedEvent> gQueue;
-
-std::int64_t ClockMillis() {
-  return gRuntime.headless ? gRuntime.virtualMicros / 1000 : static_cast<std::int64_t>(SDL_GetTicks64());
-}
 
 void SetKey(int code, bool down, Arrival at) {
   if (code <= 0 || code >= kKeyCount) return;
@@ -196,8 +181,6 @@ void ScreenFromWindow(int windowX, int windowY, int* screenX, int* screenY) {
   *screenY = static_cast<int>(std::floor((windowY - box.y) * static_cast<double>(kScreenHeight) / box.h));
 }
 
-std::uint32_t InputMillis() { return static_cast<std::uint32_t>(ClockMillis()); }
-
 void BeginPump() {
   for (Control& key : gKeys) key.pressed = false;
   for (Control& button : gMouse) button.pressed = false;
@@ -270,10 +253,9 @@ void HandleSdlInputEvent(const void* event, Arrival at) {
 }
 
 void EndPump() {
-  const std::uint32_t now = InputMillis();
-  for (Control& key : gKeys) key.Latch(now, gRuntime.looks);
-  for (Control& button : gMouse) button.Latch(now, gRuntime.looks);
-  for (Control& button : gPad) button.Latch(now, gRuntime.looks);
+  for (Control& key : gKeys) key.Latch();
+  for (Control& button : gMouse) button.Latch();
+  for (Control& button : gPad) button.Latch();
   if (gRuntime.window && !gCursorScripted) {
     // The system pointer, so that the position is known outside the window too.
     int x = 0, y = 0;
@@ -324,27 +306,25 @@ int GetCursorPoint(int* x, int* y) {
 
 int GetMouseButtons() { return LatchedBits(gMouse); }
 
-std::int64_t KitTestInputMillis() { return ClockMillis(); }
-
 namespace {
-// A scripted event comes at its time, and the kit's next look takes it in.
-void Script(Scripted kind, int code, bool down, std::int64_t at) {
-  gQueue.push_back({kind, code, down, 0, 0, {static_cast<std::uint32_t>(at), gRuntime.looks + 1}});
+// A scripted event comes now, as a device's would: after the loads that have ended so far.
+void Script(Scripted kind, int code, bool down) {
+  gQueue.push_back({kind, code, down, 0, 0, {gRuntime.loadsEnded}});
 }
 }  // namespace
 
 void KitTestSetCursor(int x, int y) { gQueue.push_back({Scripted::Cursor, 0, false, x, y, {}}); }
-void KitTestMouse(int buttons, bool down, std::int64_t at) { Script(Scripted::Mouse, buttons, down, at); }
-void KitTestClick(int buttons, std::int64_t at) {
-  KitTestMouse(buttons, true, at);
-  KitTestMouse(buttons, false, at);
+void KitTestMouse(int buttons, bool down) { Script(Scripted::Mouse, buttons, down); }
+void KitTestClick(int buttons) {
+  KitTestMouse(buttons, true);
+  KitTestMouse(buttons, false);
 }
-void KitTestKey(int code, bool down, std::int64_t at) { Script(Scripted::Key, code, down, at); }
-void KitTestTapKey(int code, std::int64_t at) {
-  KitTestKey(code, true, at);
-  KitTestKey(code, false, at);
+void KitTestKey(int code, bool down) { Script(Scripted::Key, code, down); }
+void KitTestTapKey(int code) {
+  KitTestKey(code, true);
+  KitTestKey(code, false);
 }
-void KitTestPadButton(int bits, bool down, std::int64_t at) { Script(Scripted::Pad, bits, down, at); }
+void KitTestPadButton(int bits, bool down) { Script(Scripted::Pad, bits, down); }
 void KitTestCloseWindow() { gQueue.push_back({Scripted::Close, 0, false, 0, 0, {}}); }
 void KitTestFocus(bool focused) { gQueue.push_back({Scripted::Focus, 0, focused, 0, 0, {}}); }
 void KitTestMinimize(bool minimized) { gQueue.push_back({Scripted::Minimize, 0, minimized, 0, 0, {}}); }

@@ -115,6 +115,7 @@ struct Settings {
   std::vector<KitCall> calls;
   std::function<void(int)> onPresent;
   std::function<void()> onInactiveWait;
+  std::function<void(const char*)> onLoad;
 };
 extern Settings gSettings;
 
@@ -131,8 +132,7 @@ struct Runtime {
   int presented = 0;
   std::int64_t virtualMicros = 0;   // the headless clock
   std::uint64_t nextFrameTick = 0;  // the next frame's slot on the pacing clock; 0 before the first frame
-  std::uint32_t looks = 0;          // how often the kit has looked for input (NoteInputArrivals)
-  std::uint32_t lastLook = 0;       // when it last did, on InputMillis
+  std::uint32_t loadsEnded = 0;     // loads over since the start: input taken in before one ended is stale
   std::string videoDriver;
 };
 extern Runtime gRuntime;
@@ -162,11 +162,10 @@ void ReleaseAllImages();
 void CloseAllFiles();
 int LiveSounds();
 
-// When an input event came, as far as the kit knows: not before `earliest` (ms on InputMillis),
-// and taken in by look number `look`.
+// When an input event was taken in, counted in loads ended: a press taken in before a load ended
+// was made while the game loaded (or before it began to), when it read no input.
 struct Arrival {
-  std::uint32_t earliest;
-  std::uint32_t look;
+  std::uint32_t loadsEnded;
 };
 
 // Input: queued events are applied at the pump. BeginPump clears this pump's presses,
@@ -177,10 +176,20 @@ void ApplyQueuedInput();
 bool HasQueuedInput();
 void HandleSdlInputEvent(const void* sdlEvent, Arrival arrival);
 void EndPump();
-// The input clock: SDL's ticks with a window, the virtual clock headless.
-std::uint32_t InputMillis();
 // A look for input: takes in what the window system has for us and keeps it for the next pump.
 void NoteInputArrivals();
+// Loads: a picture, a sheet of cells, a sound, or a file opened for reading until it is closed.
+// The game loads only while a stage (or the title) starts, and reads no input meanwhile. At a
+// load's end the kit looks for input, and what it takes in there or before is stale: a tap
+// among it never reaches the game, while a key or button still held does.
+void LoadBegins(const char* path);
+void LoadEnds();
+struct Loading {
+  explicit Loading(const char* path) { LoadBegins(path); }
+  ~Loading() { LoadEnds(); }
+  Loading(const Loading&) = delete;
+  Loading& operator=(const Loading&) = delete;
+};
 // The game stands still while its window is inactive, and so does every sound channel.
 void PauseAllSound();
 void ResumeAllSound();

@@ -167,7 +167,7 @@ void ResumeAllSound() {
 using namespace kit;
 
 int LoadSound(const char* path, int buffers, int) {
-  NoteInputArrivals();  // loads take a while: what comes meanwhile is dated by them
+  const Loading loading(path);
   int handle = -1;
   Mix_Chunk* chunk = nullptr;
   bool ok = false;

@@ -16,6 +16,7 @@ void KitTestReset() {
 
 void KitTestOnPresent(std::function<void(int presented)> hook) { gSettings.onPresent = std::move(hook); }
 void KitTestOnInactiveWait(std::function<void()> hook) { gSettings.onInactiveWait = std::move(hook); }
+void KitTestOnLoad(std::function<void(const char* path)> hook) { gSettings.onLoad = std::move(hook); }
 
 const std::uint32_t* KitTestBackBuffer() { return gBackBuffer; }
 

@@ -23,22 +23,18 @@ void KitTestUseVirtualPacing();
 void KitTestAdvanceClock(std::int64_t micros);
 std::int64_t KitTestVirtualMicros();
 
-// The clock that input events are dated by, in ms: the virtual clock headless (see
-// KitTestVirtualMillis), SDL's ticks with a window.
-std::int64_t KitTestInputMillis();
-
-// Scripted input. Like real device events, these are queued and take effect at the next
-// PumpMessages (or the pumping inside WaitMilliseconds); a press and release queued between
-// two pumps reads as down for one frame, unless both came more than two frame periods before
-// that pump (by their times, the moment of scripting unless given). Unit tests that call no
+// Scripted input. Like real device events, these come at the moment of the call, are queued and
+// take effect at the next PumpMessages (or the pumping inside WaitMilliseconds); a press and
+// release queued between two pumps reads as down for one frame, unless a load ended in between
+// (see KitTestOnLoad): a tap made while the game loads never reaches it. Unit tests that call no
 // screen loop call PumpMessages() themselves after scripting.
 void KitTestSetCursor(int x, int y);  // screen pixels; may lie outside the screen
-void KitTestMouse(int buttons, bool down, std::int64_t atMillis = KitTestInputMillis());
-void KitTestClick(int buttons, std::int64_t atMillis = KitTestInputMillis());  // press and release
-void KitTestKey(int code, bool down, std::int64_t atMillis = KitTestInputMillis());
-void KitTestTapKey(int code, std::int64_t atMillis = KitTestInputMillis());  // press and release
+void KitTestMouse(int buttons, bool down);
+void KitTestClick(int buttons);  // press and release
+void KitTestKey(int code, bool down);
+void KitTestTapKey(int code);  // press and release
 // Buttons of joypad 1 (0x10 the first).
-void KitTestPadButton(int bits, bool down, std::int64_t atMillis = KitTestInputMillis());
+void KitTestPadButton(int bits, bool down);
 void KitTestCloseWindow();
 // The window losing or regaining the focus, or minimized and restored: while it is inactive,
 // PumpMessages waits and every sound pauses. Headless, each turn of that wait calls the hook,
@@ -46,6 +42,11 @@ void KitTestCloseWindow();
 void KitTestFocus(bool focused);
 void KitTestMinimize(bool minimized);
 void KitTestOnInactiveWait(std::function<void()> hook);
+
+// Called inside every load (a picture, a sheet of cells, a sound, a file opened for reading),
+// after it began and before it ends, with the path as the game gave it: a test can move the
+// virtual clock there, as a slow decode would, and script input that comes during the load.
+void KitTestOnLoad(std::function<void(const char* path)> hook);
 
 // Called after every presented frame with the number of frames presented since StartLibrary.
 void KitTestOnPresent(std::function<void(int presented)> hook);

@@ -128,19 +128,25 @@ void WaitWhileInactive() {
 
 }  // namespace
 
-// SDL takes in the window system's events only when asked, and dates them then; so the kit asks
-// at every frame shown and every load, keeps what came until the game pumps, and knows each
-// event came after the look before. A tap made while the game drew its loading screen without
-// pumping is thus known to be old.
+// SDL takes in the window system's events only when asked, and dates them then, not when they
+// happened; so the kit asks at every frame shown, every pump and the end of every load, and keeps
+// what came until the game pumps, marked with the loads that had ended by then.
 void NoteInputArrivals() {
-  const Arrival arrival{gRuntime.lastLook, ++gRuntime.looks};
-  if (gRuntime.window) {
-    SDL_PumpEvents();
-    SDL_Event e;
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
-      if (Kept(e.type)) gTaken.push_back({e, arrival});
-  }
-  gRuntime.lastLook = InputMillis();
+  if (!gRuntime.window) return;
+  const Arrival arrival{gRuntime.loadsEnded};
+  SDL_PumpEvents();
+  SDL_Event e;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    if (Kept(e.type)) gTaken.push_back({e, arrival});
+}
+
+void LoadBegins(const char* path) {
+  if (gSettings.onLoad) gSettings.onLoad(path ? path : "");
+}
+
+void LoadEnds() {
+  NoteInputArrivals();
+  gRuntime.loadsEnded++;
 }
 
 }  // namespace kit
@@ -232,7 +238,6 @@ int StartLibrary() {
   StartAudio();
   StartText();
   if (!headless) ShowBackBuffer();
-  gRuntime.lastLook = InputMillis();
   return 0;
 }
 
@@ -290,11 +295,8 @@ int WaitMilliseconds(int ms) {
   NoteInputArrivals();
   HandleTaken();
   if (gRuntime.headless) {
-    // Virtual time, looked at as often as a window's wait looks.
-    for (int left = ms; left > 0; left -= kWaitStepMillis) {
-      gRuntime.virtualMicros += static_cast<std::int64_t>(std::min(left, kWaitStepMillis)) * 1000;
-      NoteInputArrivals();
-    }
+    // Virtual time: what the test scripted before the wait has been taken in above.
+    gRuntime.virtualMicros += static_cast<std::int64_t>(ms) * 1000;
   } else {
     const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(ms);
     for (Uint64 now = SDL_GetTicks64(); now < deadline; now = SDL_GetTicks64())

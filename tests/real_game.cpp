@@ -13,7 +13,12 @@ constexpr const char* kSessionScript = R"sh(#!/bin/sh
 # keeps its connection data at exit, and unloads it again, so the leak cannot even be told by its
 # library. The game's own memory is leak-checked by the headless whole-game test and the soak.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-env -u SDL_VIDEODRIVER "$1" > "$2/game.log" 2>&1 &
+# A library preloaded into the game comes ahead of the sanitizers' runtime, which they allow only
+# when told.
+if [ -n "$GAME_PRELOAD" ]; then
+  export ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
+fi
+LD_PRELOAD="$GAME_PRELOAD" env -u SDL_VIDEODRIVER "$1" > "$2/game.log" 2>&1 &
 game=$!
 echo $game > "$2/pid"
 # The window is looked for until it can be measured: one that goes away in between is not it.
@@ -50,11 +55,12 @@ std::uint64_t FrameHash(const std::uint32_t* pixels) {
   return h;
 }
 
-RealGame::RealGame(const std::string& workDir)
+RealGame::RealGame(const std::string& workDir, const std::string& preload, const std::string& environment)
     : server_(dir_.path() + "/xvfb.log", MadeFolder(dir_.path() + "/fb")) {
   if (!server_.Running()) return;
   dir_.Write("session.sh", kSessionScript);
-  const std::string command = "cd '" + workDir + "' && " + server_.ShellEnvironment() + "sh '" + dir_.path() +
+  const std::string command = "cd '" + workDir + "' && " + server_.ShellEnvironment() + "GAME_PRELOAD='" + preload +
+                              "' " + environment + " sh '" + dir_.path() +
                               "/session.sh' '" + VELKORAND_BINARY + "' '" + dir_.path() + "' " +
                               std::to_string(kRealWindowPatience.count()) + " > '" + dir_.path() +
                               "/session.log' 2>&1";
@@ -120,6 +126,15 @@ void RealGame::ReadSettled(Pixels& out) const {
 bool RealGame::Signal(int signal) const {
   const int pid = std::atoi(ReadWholeFile(dir_.path() + "/pid").c_str());
   return pid > 0 && !Exited() && kill(pid, signal) == 0;
+}
+
+bool RealGame::Stopped() const {
+  const int pid = std::atoi(ReadWholeFile(dir_.path() + "/pid").c_str());
+  if (pid <= 0 || Exited()) return false;
+  // The state follows the command name's closing parenthesis in /proc/<pid>/stat.
+  const std::string stat = ReadWholeFile("/proc/" + std::to_string(pid) + "/stat");
+  const size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'T';
 }
 
 bool RealGame::Exited() const { return std::filesystem::exists(dir_.path() + "/status"); }

@@ -20,8 +20,10 @@ std::uint64_t FrameHash(const std::uint32_t* pixels);
 
 class RealGame {
  public:
-  // Starts the server and the game, with `workDir` as the game's working folder.
-  explicit RealGame(const std::string& workDir);
+  // Starts the server and the game, with `workDir` as the game's working folder. `preload`, when
+  // given, is a library loaded into the game ahead of all others (LD_PRELOAD), and `environment`
+  // NAME=value words for the game's environment (shell-quoted as needed).
+  explicit RealGame(const std::string& workDir, const std::string& preload = "", const std::string& environment = "");
   // However the test went, the game ends: Escape, and if that is not enough, a kill.
   ~RealGame();
   RealGame(const RealGame&) = delete;
@@ -47,6 +49,8 @@ class RealGame {
   // Sends a signal to the game; false when there is no game to send it to.
   bool Signal(int signal) const;
 
+  // Whether the game stands stopped by a signal (SIGSTOP, from the test or from itself).
+  bool Stopped() const;
   bool Exited() const;
   // The game's exit status once it has ended; -1000 when it does not end within `limit`.
   int ExitStatus(std::chrono::seconds limit) const;

@@ -1,4 +1,4 @@
-// Input latching and old taps, the closed window, virtual time and the frame counters.
+// Input latching and stale taps, the closed window, virtual time and the frame counters.
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -17,24 +17,19 @@ namespace {
 
 struct Device {
   const char* name;
-  std::function<void(bool, std::int64_t)> script;  // a press (true) or a release (false) at a time
-  std::function<bool()> down;                       // what the game reads
-  // Queues a press or release, by default at the moment of the call.
-  void press(bool isDown, std::int64_t at = KitTestInputMillis()) const { script(isDown, at); }
+  std::function<void(bool)> press;  // a press (true) or a release (false), now
+  std::function<bool()> down;       // what the game reads
 };
 
 const Device kDevices[] = {
-    {"Z key", [](bool d, std::int64_t at) { KitTestKey(kKeyZ, d, at); }, [] { return IsKeyDown(kKeyZ) == 1; }},
-    {"Escape", [](bool d, std::int64_t at) { KitTestKey(kKeyEscape, d, at); },
-     [] { return IsKeyDown(kKeyEscape) == 1; }},
-    {"Z on the pad", [](bool d, std::int64_t at) { KitTestKey(kKeyZ, d, at); },
+    {"Z key", [](bool d) { KitTestKey(kKeyZ, d); }, [] { return IsKeyDown(kKeyZ) == 1; }},
+    {"Escape", [](bool d) { KitTestKey(kKeyEscape, d); }, [] { return IsKeyDown(kKeyEscape) == 1; }},
+    {"Z on the pad", [](bool d) { KitTestKey(kKeyZ, d); },
      [] { return (GetPadState(kPadOneWithKeyboard) & kPadButtonA) != 0; }},
-    {"pad button", [](bool d, std::int64_t at) { KitTestPadButton(kPadButtonA, d, at); },
+    {"pad button", [](bool d) { KitTestPadButton(kPadButtonA, d); },
      [] { return (GetPadState(kPadOneWithKeyboard) & kPadButtonA) != 0; }},
-    {"left button", [](bool d, std::int64_t at) { KitTestMouse(kMouseLeft, d, at); },
-     [] { return GetMouseButtons() == kMouseLeft; }},
-    {"right button", [](bool d, std::int64_t at) { KitTestMouse(kMouseRight, d, at); },
-     [] { return GetMouseButtons() == kMouseRight; }},
+    {"left button", [](bool d) { KitTestMouse(kMouseLeft, d); }, [] { return GetMouseButtons() == kMouseLeft; }},
+    {"right button", [](bool d) { KitTestMouse(kMouseRight, d); }, [] { return GetMouseButtons() == kMouseRight; }},
 };
 
 }  // namespace
@@ -77,40 +72,70 @@ TEST_F(KitInput, HeldUntilReleased) {
   }
 }
 
-// The loading screen presents frame after frame without pumping; whatever was tapped meanwhile
-// reaches the game at its first pump. Old taps are not news there, but a hold is, and so is a tap
-// within the last frame, however slow the game's own frames were.
-TEST_F(KitInput, OldTapsAreNotNewsButHoldsAndRecentTapsAre) {
-  struct Event {
-    bool down;
-    int ago;  // ms before the pump
-  };
+// What the game does between two pumps, and whether a control used meanwhile reads as down at
+// the next pump. Steps: T a tap (press and release), D a press, U a release, F a frame shown
+// (a play frame, or a damage flash in the middle of one), [..] a picture's load with the steps
+// inside it coming while it decodes, {..} a file opened for reading and closed again, with the
+// steps inside coming while it is open (the timetable behind the loading screen).
+TEST_F(KitInput, TapsCountUnlessALoadEndedBeforeTheGameCouldReadThem) {
+  TempDir dir;
+  dir.Write("picture.png", PngBytes(2, 2, 0xFF808080u));
+  dir.Write("table.csv", "rows\n");
+  const std::string picture = dir.path() + "/picture.png", table = dir.path() + "/table.csv";
   struct Case {
     const char* what;
-    std::vector<Event> events;
-    int framesShown;  // presented after the events, before the pump
+    const char* steps;
     bool counts;
   };
   const Case cases[] = {
-      {"a tap during the frame", {{true, 5}, {false, 4}}, 1, true},
-      {"a tap during loading: 100 ms and five frames back", {{true, 101}, {false, 100}}, 5, false},
-      {"a tap long ago, but the game has shown one frame since: its own slow frame", {{true, 101}, {false, 100}},
-       1, true},
-      {"two frames since: a frame with a damage flash", {{true, 101}, {false, 100}}, 2, true},
-      {"many frames since, but all within two frame periods", {{true, 31}, {false, 30}}, 5, true},
-      {"just over two frame periods and three frames back", {{true, 35}, {false, 34}}, 3, false},
-      {"held since long before", {{true, 1000}}, 5, true},
-      {"held long before and released long ago", {{true, 1000}, {false, 900}}, 5, false},
-      {"held long before and released just now", {{true, 1000}, {false, 3}}, 5, true},
-      {"an old tap and a fresh one", {{true, 500}, {false, 499}, {true, 3}, {false, 2}}, 5, true},
-      {"an old tap and a fresh press still held", {{true, 500}, {false, 499}, {true, 3}}, 5, true},
+      {"a tap between two pumps", "T", true},
+      {"a tap, then the frame shown", "TF", true},
+      {"a tap just after the pump of a frame with two damage flashes", "TFFF", true},
+      {"a tap after the first of four damage flashes", "FTFFFF", true},
+      {"a tap during a load", "[T]", false},
+      {"a tap during a load, then a loading frame", "[T]F", false},
+      {"a tap before a load: the game reads input only after it", "T[]", false},
+      {"a tap during a loading frame", "{FTF}[]", false},
+      {"a tap while the timetable is read, the last load of all", "{T}", false},
+      {"a tap after the last load", "[][]T", true},
+      {"a tap during a load and a fresh one after it", "[T]T", true},
+      {"held from before a load", "D[]", true},
+      {"pressed during a load and still held", "[D]", true},
+      {"pressed during a load and let go after it", "[D]U", false},
+      {"pressed before a load and let go during it", "D[U]", false},
   };
   for (const Device& d : kDevices) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(d.name) + ": " + c.what);
-      const std::int64_t now = KitTestInputMillis();
-      for (const Event& e : c.events) d.press(e.down, now - e.ago);
-      for (int i = 0; i < c.framesShown; i++) PresentFrame();
+      SCOPED_TRACE(std::string(d.name) + ": " + c.what + " (" + c.steps + ")");
+      const auto act = [&](char step) {
+        if (step == 'T' || step == 'D') d.press(true);
+        if (step == 'T' || step == 'U') d.press(false);
+        if (step == 'F') PresentFrame();
+      };
+      const std::string steps = c.steps;
+      std::string inLoad;
+      KitTestOnLoad([&](const char*) {
+        for (char step : inLoad) act(step);
+      });
+      for (size_t i = 0; i < steps.size(); i++) {
+        if (steps[i] == '[') {
+          const size_t end = steps.find(']', i);
+          inLoad = steps.substr(i + 1, end - i - 1);
+          ASSERT_GT(LoadImageFile(picture.c_str(), 0), 0);
+          i = end;
+        } else if (steps[i] == '{') {
+          const size_t end = steps.find('}', i);
+          inLoad.clear();
+          const int file = OpenReadFile(table.c_str(), 0);
+          ASSERT_NE(file, 0);
+          for (char step : steps.substr(i + 1, end - i - 1)) act(step);
+          CloseReadFile(file);
+          i = end;
+        } else {
+          act(steps[i]);
+        }
+      }
+      KitTestOnLoad(nullptr);
       PumpMessages();
       EXPECT_EQ(d.down(), c.counts);
       // Whatever the case left held is let go, and the next case starts clean.
@@ -123,9 +148,12 @@ TEST_F(KitInput, OldTapsAreNotNewsButHoldsAndRecentTapsAre) {
 }
 
 TEST_F(KitInput, WaitLooksForInputThroughout) {
-  // A tap just before the five-second wait of a cleared stage is old when the wait ends.
+  // The five-second wait of a cleared stage pumps as it goes: a tap made since the last pump reads
+  // as down when it ends, and is over at the next pump.
   KitTestTapKey(kKeyZ);
   WaitMilliseconds(5000);
+  EXPECT_EQ(IsKeyDown(kKeyZ), 1);
+  PumpMessages();
   EXPECT_EQ(IsKeyDown(kKeyZ), 0);
   // Held through it, Z is down.
   KitTestKey(kKeyZ, true);
@@ -133,62 +161,134 @@ TEST_F(KitInput, WaitLooksForInputThroughout) {
   EXPECT_EQ(IsKeyDown(kKeyZ), 1);
 }
 
-// A stage's loading screen shows one frame per timetable row and pumps nothing: what was tapped
-// while it was up is old news at the stage's first frame, but a button held through it fires
-// there, as a button held at a stage's start always does.
-TEST(KitInputLoading, TapsDuringTheLoadingScreenAreOldNewsAtTheFirstFrame) {
-  constexpr int kRows = 10;
-  struct Case {
-    const char* what;
-    int atLoadingFrame;
-    std::function<void()> input;
-    bool fires, quits;
-  };
-  const Case cases[] = {
-      {"a click and an Escape tap", 3,
-       [] {
-         KitTestClick(kMouseLeft);
-         KitTestTapKey(kKeyEscape);
-       },
-       false, false},
-      {"the button pressed and held", 3, [] { KitTestMouse(kMouseLeft, true); }, true, false},
-      {"Escape pressed and held", 3, [] { KitTestKey(kKeyEscape, true); }, false, true},
-      {"a click as the last loading frame shows", kRows, [] { KitTestClick(kMouseLeft); }, true, false},
-  };
-  TempDir dir;
-  std::string story = "story\nheader\n";
-  for (int i = 0; i < kRows; i++) story += "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n";
-  dir.Write("DATA2/story.csv", story);
-  dir.Write("MAP/test3.txt", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n");
-  ScopedChdir cd(dir.path());
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+namespace {
+
+// The kit started headless with frames paced on the virtual clock, as a window paces them, in the
+// game's data folder, with the call log on and life full.
+class KitInputStage : public ::testing::Test {
+ protected:
+  void SetUp() override { Start(); }
+  void TearDown() override { KitTestReset(); }
+
+  static void Start() {
     KitTestReset();
     KitTestUseHeadless();
-    KitTestUseVirtualPacing();  // the loading frames take their time, as in a window
+    KitTestUseVirtualPacing();
     ASSERT_EQ(StartLibrary(), 0);
     SelectDrawTarget(kBackBuffer);
+    KitTestLogCalls(true);
     ResetGameState();
     gLife = 20;
+  }
+
+  static int ShotsFired() {
+    int fired = 0;
+    for (const KitCall& call : KitTestCalls()) fired += call.op == KitOp::StartSound && call.handle == gShotSound;
+    return fired;
+  }
+
+  ScopedChdir cd{DataDir()};
+};
+
+}  // namespace
+
+// A stage's start loads its loading pictures, reads its timetable (one loading frame per row),
+// loads its pictures and sounds and opens its map, pumping nothing; the sounds take tens of
+// milliseconds to decode. Whatever is tapped during any of it must not reach the stage's first
+// frame; a button or key held through it does, as a button held at a stage's start always does.
+TEST_F(KitInputStage, TapsDuringAnyLoadOfTheStageNeverReachItsFirstFrame) {
+  struct Input {
+    const char* what;
+    std::function<void()> make;
+    bool fires, quits;
+  };
+  const Input tap{"a click and an Escape tap",
+                  [] {
+                    KitTestClick(kMouseLeft);
+                    KitTestTapKey(kKeyEscape);
+                  },
+                  false, false};
+  const Input heldButton{"the button pressed and held", [] { KitTestMouse(kMouseLeft, true); }, true, false};
+  const Input heldEscape{"Escape pressed and held", [] { KitTestKey(kKeyEscape, true); }, false, true};
+  struct Case {
+    const char* during;  // a load's path as the game gives it, or kLoadingFrame
+    const Input& input;
+  };
+  static const char* const kLoadingFrame = "the third loading frame";
+  const Case cases[] = {
+      {"DATA\\load.png", tap},        {"DATA2/story.csv", tap},    {kLoadingFrame, tap},
+      {"DATA\\TOP10.png", tap},       {"DATA\\BOM.BMP", tap},      {"MUSIC\\start.mp3", tap},
+      {"MUSIC\\normal.mp3", tap},     {"MUSIC\\item.wav", tap},    {"./MAP/maptip3.png", tap},
+      {"MAP/test3.txt", tap},         {kLoadingFrame, heldButton}, {"MUSIC\\item.wav", heldButton},
+      {kLoadingFrame, heldEscape},    {"MUSIC\\item.wav", heldEscape},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.input.what) + " during " + c.during);
+    Start();
+    // Every load takes its time on the virtual clock, the sounds as long as in the player's build.
+    KitTestOnLoad([&](const char* path) {
+      const std::string p = path;
+      const bool sound = p.find(".mp3") != std::string::npos || p.find(".wav") != std::string::npos;
+      KitTestAdvanceClock(sound ? 40000 : 2000);
+      if (p == c.during) c.input.make();
+      KitTestAdvanceClock(sound ? 40000 : 2000);
+    });
     KitTestOnPresent([&](int presented) {
-      if (presented == c.atLoadingFrame) c.input();
+      if (presented == 3 && c.during == kLoadingFrame) c.input.make();
     });
     StartStage1();
-    ASSERT_EQ(KitTestPresentedFrames(), kRows);
+    ASSERT_GT(KitTestPresentedFrames(), 3);
+    KitTestOnLoad(nullptr);
+    KitTestOnPresent(nullptr);
+    KitTestClearCalls();
     const int outcome = PlayFrame();
-    int shots = 0;
-    for (const PlayerShot& shot : gShots) shots += shot.active;
-    EXPECT_EQ(outcome, c.quits ? -1 : 0);
-    EXPECT_EQ(shots, c.fires ? 1 : 0);
+    EXPECT_EQ(outcome, c.input.quits ? -1 : 0);
+    EXPECT_EQ(ShotsFired(), c.input.fires ? 1 : 0);
   }
-  KitTestReset();
 }
 
-// The same in a real window with real X events: while the loading screen is up (one frame per
-// timetable row, pumping nothing), the game is stopped, a click and an Escape tap are made, and the
-// game goes on. They must neither fire nor quit at the stage's first frame. The last row spawns a
-// target, which one shot destroys, right on the aiming point.
-TEST(KitInputRealWindow, TapsDuringTheLoadingScreenAreOldNewsAtTheFirstFrame) {
+// A bullet that lives out its time presents a damage flash of its own in the middle of the play
+// frame, without a pump, so a frame in which several run out shows several frames. A click made
+// after any of them is read by the next frame's pump and fires, however many came.
+TEST_F(KitInputStage, AClickAfterAnyDamageFlashFiresAtTheNextFrame) {
+  StartStage1();
+  PlayFrame();
+  PlayFrame();
+  for (int flashes = 1; flashes <= 4; flashes++) {
+    // The click comes after the flash numbered `after`; after the last one is the frame's own.
+    for (int after = 1; after <= flashes + 1; after++) {
+      SCOPED_TRACE(testing::Message() << "a click after frame " << after << " of " << flashes + 1 << " shown ("
+                                      << flashes << " damage flashes)");
+      gLife = 20;
+      for (int i = 0; i < flashes; i++) {
+        EnemyBullet* free = nullptr;
+        for (EnemyBullet& b : gBullets)
+          if (!b.active && !free) free = &b;
+        ASSERT_NE(free, nullptr);
+        *free = EnemyBullet{256, 256, 0, 0, 99, 1};
+      }
+      int shown = 0;
+      KitTestOnPresent([&](int) {
+        if (++shown == after) KitTestClick(kMouseLeft);
+      });
+      ASSERT_EQ(PlayFrame(), 0);
+      KitTestOnPresent(nullptr);
+      ASSERT_EQ(shown, flashes + 1);
+      KitTestClearCalls();
+      ASSERT_EQ(PlayFrame(), 0);
+      EXPECT_EQ(ShotsFired(), 1);
+      PlayFrame();  // the button is seen up again
+    }
+  }
+}
+
+// The same in a real window with real X events, twice: while the loading screen is up (one frame
+// per timetable row, pumping nothing), the test stops the game, makes a click and an Escape tap,
+// and lets the game go on; then the game stops itself as it opens the stage's last sound (a
+// preloaded library does that), in the middle of its load, and the test does the same. None of it
+// may fire or quit at the stage's first frame. The last row spawns a target, which one shot
+// destroys, right on the aiming point.
+TEST(KitInputRealWindow, TapsDuringTheLoadingScreenAndTheLastSoundNeverReachTheStage) {
   ASSERT_EQ(std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null"), 0)
       << "Xvfb and xdotool are needed (make deps-test)";
   constexpr std::uint32_t kLoadingBlue = 0x0000FF, kTargetGreen = 0x00FF00;
@@ -205,8 +305,9 @@ TEST(KitInputRealWindow, TapsDuringTheLoadingScreenAreOldNewsAtTheFirstFrame) {
   for (int i = 0; i < kLoadingRows; i++) story += "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n";
   story += "1,1,0," + std::to_string(kAimX) + "," + std::to_string(kAimY) + ",0,0,0,1,32,100000,0,0,0,0\n";
   data.Write("DATA2/story.csv", story);
+  data.Write("MUSIC/item.wav", WavBytes(500));
 
-  RealGame game(data.path());
+  RealGame game(data.path(), STOP_AT_OPEN_LIBRARY, "VELKORAND_STOP_AT_OPEN=MUSIC/item.wav");
   ASSERT_TRUE(game.Start()) << "no window from the game\n" << game.Report();
   game.MoveTo(kAimX, kAimY);
   // Polls until done, doing `act` (if any) every quarter of a second meanwhile.
@@ -239,9 +340,18 @@ TEST(KitInputRealWindow, TapsDuringTheLoadingScreenAreOldNewsAtTheFirstFrame) {
   ASSERT_TRUE(game.Signal(SIGCONT)) << game.Report();
   ASSERT_TRUE(stillLoading) << "the loading screen was over before the game could be stopped\n" << game.Report();
 
+  // Stopped in the middle of the last sound's load. The taps are given time to reach the game's
+  // connection before it goes on, as they would during a long decode.
+  ASSERT_TRUE(waitFor([&] { return game.Stopped(); })) << "the game never stopped at its last sound\n"
+                                                       << game.Report();
+  game.Xdo("click 1");
+  game.Xdo("key Escape");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(game.Signal(SIGCONT)) << game.Report();
+
   // The target stands at full size from its twentieth frame, unless a shot met it on its first.
   const bool targetUp = waitFor([&] { return game.Pixel(kAimX + 12, kAimY + 12) == kTargetGreen; });
-  EXPECT_TRUE(targetUp) << "the target never stood: the old click fired or the old Escape quit\n" << game.Report();
+  EXPECT_TRUE(targetUp) << "the target never stood: a stale click fired or a stale Escape quit\n" << game.Report();
   EXPECT_FALSE(game.Exited()) << game.Report();
 
   // A click now is news: the target goes.
