@@ -38,12 +38,6 @@ void Redisplay() {
   SDL_RenderPresent(gRuntime.renderer);
 }
 
-void ShowBackBuffer() {
-  if (!gRuntime.texture) return;
-  SDL_UpdateTexture(gRuntime.texture, nullptr, gBackBuffer, kScreenWidth * sizeof(std::uint32_t));
-  Redisplay();
-}
-
 namespace {
 
 constexpr int kFramesPerSecond = 60;
@@ -94,6 +88,16 @@ void WaitForNextSlot() {
 }
 
 }  // namespace
+
+// Logged here, where the frame goes to the screen, so that the pacing log shows the true order.
+void ShowBackBuffer() {
+  if (gRuntime.texture) {
+    SDL_UpdateTexture(gRuntime.texture, nullptr, gBackBuffer, kScreenWidth * sizeof(std::uint32_t));
+    Redisplay();
+  }
+  LogPacing(KitOp::Show, ClockNow(), 0);
+}
+
 }  // namespace kit
 
 using namespace kit;
@@ -115,7 +119,6 @@ int PresentFrame() {
   }
   if (gRuntime.started && (!gRuntime.headless || gSettings.virtualPacing)) {
     ShowBackBuffer();
-    LogPacing(KitOp::Show, ClockNow(), 0);
     WaitForNextSlot();
   }
   // Every frame shown takes in what the window system has, so that a long loading screen, which
