@@ -103,7 +103,8 @@ std::string PngClaiming(std::uint32_t width, std::uint32_t height) {
 }
 
 // A PNG of 16 bits per sample, RGBA or RGB, without any gamma chunk: each 8-bit value v of
-// the picture is stored as v * 257, the same colour at the higher depth.
+// the picture is stored as a sample whose nearest 8-bit value is v, with a low byte 100 away from
+// v, so that a decoder that took the low byte, or the two bytes swapped, would show.
 std::string Png16Bytes(int width, int height, const std::vector<std::uint32_t>& argb, bool alpha) {
   std::string out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -130,8 +131,10 @@ std::string Png16Bytes(int width, int height, const std::vector<std::uint32_t>& 
       for (int shift : {16, 8, 0, 24}) {
         if (shift == 24 && !alpha) continue;
         const unsigned v = (p >> shift) & 255u;
-        row.push_back(static_cast<unsigned char>(v));  // v * 257: the same byte twice, big-endian
-        row.push_back(static_cast<unsigned char>(v));
+        // v * 257 is v in both bytes; v * 256 + low is within 100 / 257 of it.
+        const unsigned low = v < 128 ? v + 100 : v - 100;
+        row.push_back(static_cast<unsigned char>(v));  // big-endian
+        row.push_back(static_cast<unsigned char>(low));
       }
     }
     png_write_row(png, row.data());
