@@ -241,7 +241,9 @@ int DrawImageRotated(int x, int y, double scale, double angle, int handle, int t
 
   const Image* image = gImages.Get(handle);
   if (!image) return -1;
-  if (!(scale > 0.0) || !std::isfinite(scale) || !std::isfinite(angle)) return 0;
+  // A scale so small that its reciprocal is not finite (a subnormal) draws nothing, as 0 does.
+  const double inv = 1.0 / scale;
+  if (!(scale > 0.0) || !std::isfinite(scale) || !std::isfinite(inv) || !std::isfinite(angle)) return 0;
   const double c = std::cos(angle), s = std::sin(angle);
   const double halfW = image->width * 0.5, halfH = image->height * 0.5;
   const double extentX = (std::fabs(halfW * c) + std::fabs(halfH * s)) * scale;
@@ -253,7 +255,6 @@ int DrawImageRotated(int x, int y, double scale, double angle, int handle, int t
   const int left = static_cast<int>(boxLeft), right = static_cast<int>(boxRight);
   const int top = static_cast<int>(boxTop), bottom = static_cast<int>(boxBottom);
 
-  const double inv = 1.0 / scale;
   const bool keyed = transparent != 0;
   const Blit mode = !keyed ? Blit::Copy : image->opaque ? Blit::Keyed : Blit::Blended;
   const double w = image->width, h = image->height;

@@ -216,7 +216,9 @@ TEST_F(KitRotated, CentreScaleAndDirection) {
 }
 
 TEST_F(KitRotated, NothingForNonPositiveScaleAndClippedAtTheEdges) {
-  for (double scale : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN()}) {
+  // A subnormal scale's reciprocal is infinite: nothing to draw either.
+  for (double scale : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(), 1e-310,
+                       std::numeric_limits<double>::denorm_min()}) {
     DrawImageRotated(100, 100, scale, 0.3, marked, 1, 0);
     EXPECT_TRUE(LitPixels().empty()) << scale;
   }
