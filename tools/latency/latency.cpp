@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -239,10 +240,18 @@ int Measure(const std::string& game, int clicks, const std::string& dir) {
   }
   if (x) XCloseDisplay(x);
   if (gamePid > 0) {
-    for (int i = 0; i < 500 && waitpid(gamePid, nullptr, WNOHANG) == 0; i++)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    kill(gamePid, SIGKILL);
-    waitpid(gamePid, nullptr, 0);
+    // Once reaped, the game's pid may name another process: only a child not yet reaped is killed.
+    bool reaped = false;
+    for (int i = 0; i < 500 && !reaped; i++) {
+      const pid_t ended = waitpid(gamePid, nullptr, WNOHANG);
+      reaped = ended == gamePid || (ended < 0 && errno != EINTR);
+      if (!reaped) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!reaped) {
+      kill(gamePid, SIGKILL);
+      while (waitpid(gamePid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
   }
   return status;
 }
