@@ -103,6 +103,15 @@ void HandleTaken() {
   gTaken.clear();
 }
 
+// A pump's start: its presses cleared, then what the test scripted and what the window system
+// has for us taken in.
+void StartPump() {
+  BeginPump();
+  ApplyQueuedInput();
+  NoteInputArrivals();
+  HandleTaken();
+}
+
 void WaitForEvent(int timeoutMs) {
   SDL_WaitEventTimeout(nullptr, timeoutMs);
   NoteInputArrivals();
@@ -269,10 +278,7 @@ int PumpMessages() {
     LogCall(call);
   }
   if (!gRuntime.started) return -1;
-  BeginPump();
-  ApplyQueuedInput();
-  NoteInputArrivals();
-  HandleTaken();
+  StartPump();
   WaitWhileInactive();
   EndPump();
   return gRuntime.closed ? -1 : 0;
@@ -286,18 +292,12 @@ int WaitMilliseconds(int ms) {
     LogCall(call);
   }
   if (ms < 0) ms = 0;
-  if (!gRuntime.started) {
-    gRuntime.virtualMicros += static_cast<std::int64_t>(ms) * 1000;
-    return 0;
-  }
-  BeginPump();
-  ApplyQueuedInput();
-  NoteInputArrivals();
-  HandleTaken();
-  if (gRuntime.headless) {
-    // Virtual time: what the test scripted before the wait has been taken in above.
-    gRuntime.virtualMicros += static_cast<std::int64_t>(ms) * 1000;
-  } else {
+  // The virtual clock moves at once; headless, what the test scripted before the wait is all
+  // that comes, and the pump's start takes it in.
+  gRuntime.virtualMicros += static_cast<std::int64_t>(ms) * 1000;
+  if (!gRuntime.started) return 0;
+  StartPump();
+  if (!gRuntime.headless) {
     const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(ms);
     for (Uint64 now = SDL_GetTicks64(); now < deadline; now = SDL_GetTicks64())
       WaitForEvent(static_cast<int>(std::min<Uint64>(deadline - now, kWaitStepMillis)));

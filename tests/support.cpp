@@ -130,9 +130,10 @@ std::vector<KitCall> CallsOf(KitOp op) {
   return out;
 }
 
-void GameTest::SetUp() {
+void GameTest::StartKit() {
   KitTestReset();
   KitTestUseHeadless();
+  if (pacedLikeAWindow) KitTestUseVirtualPacing();
   ASSERT_EQ(StartLibrary(), 0);
   SelectDrawTarget(kBackBuffer);
   KitTestLogCalls(true);

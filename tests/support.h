@@ -75,8 +75,12 @@ std::vector<KitCall> CallsOf(KitOp op);
 // Kit started headless with the call log on, game state reset; everything ended afterwards.
 class GameTest : public ::testing::Test {
  protected:
-  void SetUp() override;
+  void SetUp() override { StartKit(); }
   void TearDown() override;
+  // Starts the kit afresh as SetUp does, for tests that need a fresh start per case.
+  void StartKit();
+  // Set in a fixture's constructor: frames paced as in a window, on the virtual clock.
+  bool pacedLikeAWindow = false;
 };
 
 // The same, working in the game's own data/ folder.

@@ -12,16 +12,9 @@ struct Paced {
   std::int64_t called, shown, waitFrom, waitTo, returned;
 };
 
-class KitFrame : public ::testing::Test {
+class KitFrame : public GameTest {
  protected:
-  void SetUp() override {
-    KitTestReset();
-    KitTestUseHeadless();
-    KitTestUseVirtualPacing();
-    ASSERT_EQ(StartLibrary(), 0);
-    KitTestLogCalls(true);
-  }
-  void TearDown() override { KitTestReset(); }
+  KitFrame() { pacedLikeAWindow = true; }
 
   // One frame after `work` µs of the game's own work: when it was shown and how it waited.
   Paced Frame(std::int64_t work) {

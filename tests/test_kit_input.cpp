@@ -163,21 +163,13 @@ TEST_F(KitInput, WaitLooksForInputThroughout) {
 
 namespace {
 
-// The kit started headless with frames paced on the virtual clock, as a window paces them, in the
-// game's data folder, with the call log on and life full.
-class KitInputStage : public ::testing::Test {
+// In the game's data folder, with frames paced on the virtual clock as a window paces them, and
+// life full.
+class KitInputStage : public DataTest {
  protected:
-  void SetUp() override { Start(); }
-  void TearDown() override { KitTestReset(); }
-
-  static void Start() {
-    KitTestReset();
-    KitTestUseHeadless();
-    KitTestUseVirtualPacing();
-    ASSERT_EQ(StartLibrary(), 0);
-    SelectDrawTarget(kBackBuffer);
-    KitTestLogCalls(true);
-    ResetGameState();
+  KitInputStage() { pacedLikeAWindow = true; }
+  void SetUp() override {
+    DataTest::SetUp();
     gLife = 20;
   }
 
@@ -186,8 +178,6 @@ class KitInputStage : public ::testing::Test {
     for (const KitCall& call : KitTestCalls()) fired += call.op == KitOp::StartSound && call.handle == gShotSound;
     return fired;
   }
-
-  ScopedChdir cd{DataDir()};
 };
 
 }  // namespace
@@ -224,7 +214,8 @@ TEST_F(KitInputStage, TapsDuringAnyLoadOfTheStageNeverReachItsFirstFrame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.input.what) + " during " + c.during);
-    Start();
+    StartKit();
+    gLife = 20;
     // Every load takes its time on the virtual clock, the sounds as long as in the player's build.
     KitTestOnLoad([&](const char* path) {
       const std::string p = path;

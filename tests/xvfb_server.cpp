@@ -17,6 +17,20 @@
 
 extern char** environ;
 
+int SpawnLogged(std::vector<std::string> args, const std::string& logPath, pid_t& pid) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) pid = -1;
+  return spawned;
+}
+
 XvfbServer::XvfbServer(const std::string& logPath, const std::string& screenDir) : logPath_(logPath) {
   // The server writes its display number into this pipe once it is ready; only the write end is
   // inherited.
@@ -29,19 +43,9 @@ XvfbServer::XvfbServer(const std::string& logPath, const std::string& screenDir)
   std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1024x768x24",
                                    "-nolisten", "tcp"};
   if (!screenDir.empty()) args.insert(args.end(), {"-fbdir", screenDir});
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const int spawned = SpawnLogged(std::move(args), logPath, pid_);
   close(ready[1]);
   if (spawned != 0) {
-    pid_ = -1;
     failure_ = std::string("cannot start Xvfb: ") + std::strerror(spawned) + " (Debian package xvfb)";
     close(ready[0]);
     return;

@@ -7,11 +7,17 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 // How long a real-window test waits for anything that depends on the machine's speed: the
 // server, the program's window, a frame. Generous, for sanitizer builds on a loaded 2-core machine;
 // a test that passes waits only as long as it must.
 constexpr std::chrono::seconds kRealWindowPatience{240};
+
+// Starts a program found on the PATH, its stdout and stderr going to a new file at `logPath`;
+// 0 with the child's pid in `pid`, or posix_spawn's error number. Descriptors without
+// close-on-exec are inherited.
+int SpawnLogged(std::vector<std::string> args, const std::string& logPath, pid_t& pid);
 
 class XvfbServer {
  public:

@@ -9,9 +9,7 @@
 // A measuring tool, run by hand: the figures depend on the machine and how busy it is.
 #include <X11/Xlib.h>
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,8 +31,6 @@
 #include "xvfb_screen.h"
 #include "xvfb_server.h"
 
-extern char** environ;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -50,21 +46,6 @@ constexpr int kLoadingRows = 301;
 constexpr int kMarkX = 2, kMarkY = 2;
 
 double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-pid_t Spawn(const std::vector<std::string>& args, const std::string& logPath) {
-  std::vector<char*> argv;
-  std::vector<std::string> copy(args);
-  for (std::string& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
 
 std::string Run(const std::string& command) {
   std::string out;
@@ -164,7 +145,8 @@ int Measure(const std::string& game, int clicks, const std::string& dir) {
   const std::string gamePath = std::filesystem::absolute(game).string();
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(dir + "/data");
-  const pid_t gamePid = Spawn({gamePath}, dir + "/game.log");
+  pid_t gamePid = -1;
+  SpawnLogged({gamePath}, dir + "/game.log", gamePid);
   std::filesystem::current_path(before);
 
   Display* x = XOpenDisplay(display.c_str());
